@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# Times the converter against `wc -l` (the floor: reading the log once) and against goaccess (a
+# general log analyser) on a generated access log, and reports each figure beside its target.
+#
+# usage: bench/run.sh BUILD_DIR [LINES]
+#   BUILD_DIR         a configured and built tree (holds src/tallyvane-cli and the generator)
+#   LINES             access-log lines to generate (default 1000000)
+#   BENCH_ROUNDS      timed rounds per command (default 5); medians are reported
+#   BENCH_EXTRA_CMD   optional shell command timed the same way; it finds the log in $BENCH_LOG
+#                     and may write into the folder $BENCH_OUT
+#
+# A missed target is reported, not fatal: the exit status is 0 unless a command fails.
+set -euo pipefail
+export LC_ALL=C # a decimal point in EPOCHREALTIME and awk, whatever the user's locale
+
+die() {
+    echo "bench: $*" >&2
+    exit 1
+}
+
+usage() {
+    sed -n '5,11s/^# \{0,1\}//p' "$0" >&2
+    exit 2
+}
+
+is_count() { [[ $1 =~ ^[1-9][0-9]*$ ]]; }
+
+[[ $# -ge 1 && $# -le 2 ]] || usage
+BUILD_DIR=$1
+LINES=${2:-1000000}
+ROUNDS=${BENCH_ROUNDS:-5}
+is_count "$LINES" || die "LINES must be a positive whole number, not '$LINES'"
+is_count "$ROUNDS" || die "BENCH_ROUNDS must be a positive whole number, not '$ROUNDS'"
+
+GENERATOR=$BUILD_DIR/bench/tallyvane-bench-generate
+CLI=$BUILD_DIR/src/tallyvane-cli
+for program in "$GENERATOR" "$CLI"; do
+    [[ -x $program ]] || die "$program is missing; build first: cmake --build $BUILD_DIR -j2"
+done
+
+WORK=$BUILD_DIR/bench
+OUT=$WORK/out
+LOG=$WORK/access-$LINES.log
+mkdir -p "$OUT"
+
+# Installs a Debian package when the program it provides is absent.
+ensure_program() {
+    local program=$1 package=$2
+    command -v "$program" >/dev/null && return
+    echo "bench: installing $package (for $program)" >&2
+    local -a sudo=()
+    [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get install -y "$package" >/dev/null ||
+        { "${sudo[@]}" apt-get update >/dev/null && "${sudo[@]}" apt-get install -y "$package" >/dev/null; } ||
+        die "cannot install $package"
+    command -v "$program" >/dev/null || die "$package is installed but $program is still not found"
+}
+ensure_program /usr/bin/time time # the shell's own `time` keyword reports no memory
+ensure_program goaccess goaccess
+
+# The log is kept between runs; a rebuilt generator may write different lines, so it invalidates it.
+if [[ ! -s $LOG || $GENERATOR -nt $LOG ]]; then
+    echo "bench: generating $LINES lines into $LOG" >&2
+    "$GENERATOR" "$LOG.partial" "$LINES"
+    mv -f "$LOG.partial" "$LOG"
+fi
+
+XML=$OUT/convert.xml
+JSON=$OUT/goaccess.json
+EXTRA_DIR=$OUT/extra
+mkdir -p "$EXTRA_DIR"
+declare -A SECONDS_OF PEAK_KIB_OF
+
+# Runs one timed round of a command and appends its wall time and peak RSS to the totals of
+# LABEL. The command's output of the last round stays in OUT/LABEL.stdout and .stderr, for a
+# look after a failure or a surprising figure. /usr/bin/time gives the peak memory; the wall time comes from the shell's microsecond
+# clock because %e only has centiseconds, too coarse for `wc -l` on a cached file.
+timed() {
+    local label=$1
+    shift
+    local stats=$OUT/$label.time start end
+    start=$EPOCHREALTIME
+    if ! /usr/bin/time -o "$stats" -f '%e %M' "$@" </dev/null >"$OUT/$label.stdout" 2>"$OUT/$label.stderr"; then
+        echo "bench: $label failed: $*" >&2
+        tail -n 20 "$OUT/$label.stderr" "$stats" >&2
+        exit 1
+    fi
+    end=$EPOCHREALTIME
+    local kib
+    kib=$(awk 'END { print $2 }' "$stats")
+    SECONDS_OF[$label]+="$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.6f", e - s }') "
+    PEAK_KIB_OF[$label]+="$kib "
+}
+
+median() { tr ' ' '\n' <<<"$1" | awk 'NF' | sort -g | awk '{ v[NR] = $1 } END {
+    print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+maximum() { tr ' ' '\n' <<<"$1" | awk 'NF && $1 > m { m = $1 } END { print m + 0 }'; }
+
+LABELS=(wc convert goaccess)
+declare -A TITLE_OF=(
+    [wc]="wc -l"
+    [convert]="tallyvane-cli convert"
+    [goaccess]="goaccess (JSON report)"
+    [extra]="extra: ${BENCH_EXTRA_CMD:-}"
+)
+if [[ -n ${BENCH_EXTRA_CMD:-} ]]; then
+    LABELS+=(extra)
+    export BENCH_LOG=$LOG BENCH_OUT=$EXTRA_DIR
+fi
+
+cat "$LOG" >/dev/null # every command then reads from the page cache
+for ((round = 1; round <= ROUNDS; ++round)); do
+    echo "bench: round $round of $ROUNDS" >&2
+    # Rounds alternate the commands so that a slow spell of the machine hits all of them alike.
+    timed wc wc -l "$LOG"
+    rm -f "$XML" "$JSON"
+    timed convert "$CLI" convert --quiet "$LOG" "$XML"
+    # Progress and spinner off: goaccess then spends its time on the log alone.
+    timed goaccess goaccess "$LOG" --log-format=COMBINED --no-global-config \
+        --no-progress --no-parsing-spinner -o "$JSON"
+    if [[ -n ${BENCH_EXTRA_CMD:-} ]]; then
+        timed extra bash -c "$BENCH_EXTRA_CMD"
+    fi
+done
+
+[[ -s $XML ]] || die "tallyvane-cli reported success but wrote no $XML"
+[[ -s $JSON ]] || die "goaccess reported success but wrote no $JSON"
+VISITS=$({ grep -oE '<visit[[:space:]/>]' "$XML" || true; } | wc -l)
+GOACCESS_VALID=$(grep -oE '"valid_requests": *[0-9]+' "$JSON" | grep -oE '[0-9]+$' || echo "?")
+
+declare -A MEDIAN_OF PEAK_OF
+for label in "${LABELS[@]}"; do
+    MEDIAN_OF[$label]=$(median "${SECONDS_OF[$label]}")
+    PEAK_OF[$label]=$(maximum "${PEAK_KIB_OF[$label]}")
+done
+
+LOG_MB=$(awk -v b="$(stat -c %s "$LOG")" 'BEGIN { printf "%.1f", b / 1048576 }')
+echo
+echo "Tallyvane benchmark: $LINES lines ($LOG_MB MiB), rounds: $ROUNDS, wall times are medians"
+printf '  %-28s %12s %16s\n' "command" "median s" "peak RSS KiB"
+for label in "${LABELS[@]}"; do
+    printf '  %-28.28s %12.3f %16d\n' "${TITLE_OF[$label]}" "${MEDIAN_OF[$label]}" "${PEAK_OF[$label]}"
+done
+echo
+echo "  convert totals: $(tr '\n' ' ' <"$OUT/convert.stdout")"
+echo "  visit elements written: $VISITS; goaccess valid requests: $GOACCESS_VALID of $LINES"
+echo
+
+# verdict VALUE OP TARGET: "ok" or "MISSED"; OP is <= , >= or <.
+verdict() {
+    awk -v v="$1" -v op="$2" -v t="$3" 'BEGIN {
+        met = (op == "<=") ? v <= t : (op == ">=") ? v >= t : v < t
+        print met ? "ok" : "MISSED" }'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "inf" }'; }
+
+CONVERT_VS_WC=$(ratio "${MEDIAN_OF[convert]}" "${MEDIAN_OF[wc]}")
+GOACCESS_VS_CONVERT=$(ratio "${MEDIAN_OF[goaccess]}" "${MEDIAN_OF[convert]}")
+if ((VISITS > 0)); then
+    KIB_PER_VISIT=$(ratio "${PEAK_OF[convert]}" "$VISITS")
+    MEMORY_VERDICT=$(verdict "$KIB_PER_VISIT" "<" 1.5)
+else
+    KIB_PER_VISIT="n/a"
+    MEMORY_VERDICT="MISSED (no visit elements in the output)"
+fi
+
+printf '  %-30s %10s   %-18s %s\n' "figure" "value" "target" "result"
+printf '  %-30s %9sx   %-18s %s\n' "convert time / wc -l time" "$CONVERT_VS_WC" "at most 25x" \
+    "$(verdict "$CONVERT_VS_WC" "<=" 25)"
+printf '  %-30s %9sx   %-18s %s\n' "goaccess time / convert time" "$GOACCESS_VS_CONVERT" "at least 10x" \
+    "$(verdict "$GOACCESS_VS_CONVERT" ">=" 10)"
+printf '  %-30s %10s   %-18s %s\n' "convert peak KiB per visit" "$KIB_PER_VISIT" "under 1.5 KiB" \
+    "$MEMORY_VERDICT"

@@ -1,0 +1,38 @@
+#include "analyze/VisitorLogAnalysis.h"
+
+VisitorLogSummary AnalyzeVisitorLog(CXmlCursor& cursor, const std::string& path) {
+    VisitorLogSummary summary;
+    if (!cursor.LoadFile(path)) {
+        summary.outcome = VisitorLogSummary::Outcome::LoadFailed;
+        summary.error = cursor.GetParseError();
+        return summary;
+    }
+    cursor.Rewind();
+    if (!cursor.FindElement("dataroot")) {
+        summary.outcome = VisitorLogSummary::Outcome::NoDataroot;
+        return summary;
+    }
+    summary.outcome = VisitorLogSummary::Outcome::Loaded;
+    summary.totalVisitors = cursor.GetAttribute("totalvisitors");
+    summary.totalPages = cursor.GetAttribute("totalpages");
+    summary.totalKB = cursor.GetAttribute("totalKB");
+
+    cursor.StepInto();
+    while (cursor.FindElement("visitor")) {
+        VisitorRow& row = summary.rows.emplace_back();
+        row.host = cursor.GetAttribute("host");
+        row.visits = cursor.GetAttribute("visits");
+        row.pages = cursor.GetAttribute("pages");
+        row.bytes = cursor.GetAttribute("bytes");
+        cursor.StepInto();
+        if (cursor.FindElement("visits")) {
+            cursor.StepInto();
+            // Only the first visit of the first visits element is looked at.
+            if (cursor.FindElement("visit"))
+                row.firstVisit = cursor.GetAttribute("date");
+            cursor.StepOut();
+        }
+        cursor.StepOut();
+    }
+    return summary;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "xml/XmlCursor.h"
+
+// One visitor of a visitor log, every value exactly as its attribute text stands in the file.
+struct VisitorRow {
+    std::string host;
+    std::string visits;
+    std::string pages;
+    std::string bytes;
+    std::string firstVisit; // date of the first visit, "" when there is none
+};
+
+struct VisitorLogSummary {
+    enum class Outcome {
+        Loaded,     // totals and rows read
+        LoadFailed, // the file could not be read or parsed; reason in error
+        NoDataroot, // well-formed, but no top-level dataroot element
+    };
+    Outcome outcome = Outcome::LoadFailed;
+    std::string error;
+    std::string totalVisitors;
+    std::string totalPages;
+    std::string totalKB;
+    std::vector<VisitorRow> rows; // in file order
+};
+
+// Column headings of the visitor list, in column order.
+inline constexpr const char* kVisitorColumnHeadings[] = {"IP address", "Visits", "Page Views",
+                                                         "Bytes transfered", "First Visit"};
+
+// Load the visitor log at path into cursor and read its totals and one row per visitor element.
+VisitorLogSummary AnalyzeVisitorLog(CXmlCursor& cursor, const std::string& path);

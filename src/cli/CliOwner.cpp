@@ -1,0 +1,53 @@
+#include "cli/CliOwner.h"
+
+#include <cstdio>
+
+CCliOwner::CCliOwner(std::string outputPath, bool localTime, bool showProgress)
+    : m_strOutputXml(std::move(outputPath)), m_bLocalTime(localTime),
+      m_bShowProgress(showProgress) {}
+
+void CCliOwner::SetProgressRange(std::int64_t n) {
+    m_nRange = n;
+    m_nShownPercent = -1;
+}
+
+void CCliOwner::SetProgressPos(std::int64_t p) {
+    if (!m_bShowProgress || m_nRange <= 0)
+        return;
+    const int percent = static_cast<int>(std::min<std::int64_t>(100, p * 100 / m_nRange));
+    if (percent == m_nShownPercent)
+        return;
+    m_nShownPercent = percent;
+    constexpr int kWidth = 40;
+    const int filled = percent * kWidth / 100;
+    std::fprintf(stderr, "\r[%.*s%*s] %3d%%", filled, "########################################",
+                 kWidth - filled, "", percent);
+    std::fflush(stderr);
+}
+
+void CCliOwner::ClearProgressLine() {
+    if (m_bShowProgress && m_nShownPercent >= 0) {
+        std::fputs("\r\033[K", stderr);
+        std::fflush(stderr);
+        m_nShownPercent = -1;
+    }
+}
+
+void CCliOwner::ShowTotals(const std::string& visits, const std::string& pages,
+                           const std::string& kilobytes) {
+    m_strVisits = visits;
+    m_strPages = pages;
+    m_strKilobytes = kilobytes;
+}
+
+void CCliOwner::CompleteConversion() {
+    ClearProgressLine();
+    m_pConverter->m_xmlConvert.SaveFile(m_strOutputXml);
+    // The bar is not drawn again for the end of the conversion.
+    m_bShowProgress = false;
+}
+
+std::string CCliOwner::TotalsText() const {
+    return "Total Visitors: " + m_strVisits + "\nTotal Pages: " + m_strPages +
+           "\nTotal KB: " + m_strKilobytes + "\n";
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Computer's standard-time offset from UTC in minutes, positive west of Greenwich
+// (UTC = local standard time + bias): -60 for UTC+1, 300 for UTC-5. Always true.
+bool GetLocalBias(std::int32_t& bias);
+
+// Where ToLocalLogTime gets the bias; tests pass a fixed one.
+using LocalBiasSource = std::function<bool(std::int32_t&)>;
+
+// A Gregorian date and time, valid for the years 100 to 9999.
+struct LogDateTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+
+    // The value, or nothing when a field is out of range (31 Feb, hour 24, year 99...).
+    static std::optional<LogDateTime> Make(long long year, long long month, long long day,
+                                           long long hour, long long minute, long long second);
+    // This time moved by a signed number of seconds; nothing when it leaves the years 100-9999.
+    std::optional<LogDateTime> Plus(std::int64_t seconds) const;
+};
+
+// The computer's local time for a UTC time, and the computer's zone text ("+0100", "-0000").
+std::optional<LogDateTime> ApplyLocalBias(const LogDateTime& utc, std::string& zoneText,
+                                          const LocalBiasSource& biasSource = GetLocalBias);
+
+// The log time "10/Oct/2000:13:55:36" in zone "-0700" moved to the computer's zone, written
+// "10/Oct/2000:21:55:36 +0100"; "" when the date or zone cannot be read, the month is unknown,
+// the calendar rejects the date, or the result leaves the years 100-9999.
+std::string ToLocalLogTime(std::string_view date, std::string_view zone,
+                           const LocalBiasSource& biasSource = GetLocalBias);

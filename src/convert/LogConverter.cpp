@@ -1,0 +1,184 @@
+#include "convert/LogConverter.h"
+
+#include <ctime>
+
+#include "BuildConfig.h"
+#include "convert/LogLineParser.h"
+#include "convert/LogLineReader.h"
+
+namespace {
+
+// The owner hears of progress about this many times per file, however long it is.
+constexpr std::int64_t kProgressUpdatesPerFile = 1000;
+
+std::string CurrentLocalTimeText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[64];
+    std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &local);
+    return text;
+}
+
+std::int64_t KilobytesOf(std::int64_t bytes) {
+    const std::int64_t kilobytes = bytes / 1024; // toward zero
+    return kilobytes < 0 ? -kilobytes : kilobytes;
+}
+
+} // namespace
+
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t sum;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? INT64_MAX : INT64_MIN;
+    return sum;
+}
+
+CLogConverter::CLogConverter(IConvertOwner& owner, LocalBiasSource biasSource)
+    : m_owner(owner), m_biasSource(std::move(biasSource)) {}
+
+bool CLogConverter::ConvertLogToXml(const std::string& path) {
+    CLogLineReader reader(path);
+    const std::string created = CurrentLocalTimeText();
+    StartDocument(created);
+
+    const std::int64_t range = reader.FileSize();
+    const std::int64_t step = std::max<std::int64_t>(1, range / kProgressUpdatesPerFile);
+    m_owner.SetProgressRange(range);
+    m_owner.SetProgressPos(0);
+    std::int64_t consumed = 0;
+    std::int64_t nextReport = step;
+
+    std::string_view line;
+    while (reader.ReadLine(line)) {
+        if (m_owner.IsStopRequested())
+            return false;
+        consumed += static_cast<std::int64_t>(line.size());
+        CLogRecord record;
+        if (ParseLogLine(line, record, m_owner.IsLocalTime(), m_biasSource))
+            AddLine(record);
+        const std::int64_t position = reader.IsCompressed() ? reader.CompressedPos() : consumed;
+        if (range > 0 && position >= nextReport) {
+            m_owner.SetProgressPos(position);
+            nextReport = position + step;
+        }
+    }
+    if (m_owner.IsStopRequested())
+        return false;
+
+    WriteTotals();
+    m_owner.CompleteConversion();
+    m_owner.SetProgressRange(100);
+    m_owner.SetProgressPos(100);
+    return true;
+}
+
+void CLogConverter::StartDocument(const std::string& created) {
+    // The declaration alone holds no element, so this leaves an empty document.
+    m_xmlConvert.InitDocument("<?xml version=\"1.0\"?>\r\n");
+    m_xmlConvert.AppendElement("dataroot");
+    m_xmlConvert.SetAttribute("vendor", kVisitorLogVendor);
+    m_xmlConvert.SetAttribute("url", std::string_view(TALLYVANE_VISITOR_LOG_URL));
+    m_xmlConvert.SetAttribute("created", created);
+    m_xmlConvert.SetAttribute("totalvisitors", std::string_view());
+    m_xmlConvert.SetAttribute("totalpages", std::string_view());
+    m_xmlConvert.SetAttribute("totalKB", std::string_view());
+    m_xmlConvert.StepInto();
+    m_rootPosition = m_xmlConvert.GetPosition();
+
+    m_visitorIndex.clear();
+    m_visitors.clear();
+    m_strPreviousHost.clear();
+    m_nPreviousVisitor = 0;
+    m_nTotalVisits = m_nTotalPages = m_nTotalKB = 0;
+}
+
+bool CLogConverter::FindVisitor(std::string_view host) {
+    if (const auto found = m_visitorIndex.find(host); found != m_visitorIndex.end()) {
+        m_xmlConvert.SetPosition(m_visitors[found->second].position);
+        return true;
+    }
+    // As after a walk that found nothing: on the last visitor, or before the first.
+    m_xmlConvert.SetPosition(m_visitors.empty() ? m_rootPosition : m_visitors.back().position);
+    return false;
+}
+
+void CLogConverter::AddLine(const CLogRecord& record) {
+    const std::int64_t kilobytes = KilobytesOf(record.m_nBytes);
+    m_nTotalPages = SaturatingAdd(m_nTotalPages, 1);
+    m_nTotalKB = SaturatingAdd(m_nTotalKB, kilobytes);
+
+    if (!m_visitors.empty() && record.m_strHost == m_strPreviousHost) {
+        // The visit goes on: only the counters move.
+        VisitorEntry& visitor = m_visitors[m_nPreviousVisitor];
+        visitor.pages = SaturatingAdd(visitor.pages, 1);
+        visitor.bytes = SaturatingAdd(visitor.bytes, record.m_nBytes);
+        return;
+    }
+
+    m_strPreviousHost = record.m_strHost;
+    m_nTotalVisits = SaturatingAdd(m_nTotalVisits, 1);
+    if (FindVisitor(record.m_strHost)) {
+        m_nPreviousVisitor = m_visitorIndex.find(record.m_strHost)->second;
+        VisitorEntry& visitor = m_visitors[m_nPreviousVisitor];
+        visitor.visits = SaturatingAdd(visitor.visits, 1);
+        visitor.pages = SaturatingAdd(visitor.pages, 1);
+        visitor.bytes = SaturatingAdd(visitor.bytes, record.m_nBytes);
+        m_xmlConvert.StepInto();
+        if (m_xmlConvert.FindElement("visits")) {
+            m_xmlConvert.StepInto();
+            AppendVisit(record);
+            m_xmlConvert.StepOut();
+            m_xmlConvert.StepOut();
+        }
+        m_xmlConvert.StepOut();
+        return;
+    }
+
+    m_xmlConvert.AppendElement("visitor");
+    m_xmlConvert.SetAttribute("host", record.m_strHost);
+    m_xmlConvert.SetAttribute("visits", std::int64_t{1});
+    m_xmlConvert.SetAttribute("pages", std::int64_t{1});
+    m_xmlConvert.SetAttribute("bytes", record.GetBytesText());
+    m_nPreviousVisitor = m_visitors.size();
+    m_visitors.push_back({m_xmlConvert.GetPosition(), 1, 1, record.m_nBytes});
+    m_visitorIndex.emplace(record.m_strHost, m_nPreviousVisitor);
+
+    m_xmlConvert.StepInto();
+    m_xmlConvert.AppendElement("visits");
+    m_xmlConvert.StepInto();
+    AppendVisit(record);
+    m_xmlConvert.StepOut();
+    m_xmlConvert.StepOut();
+    m_xmlConvert.AppendElement("whois");
+    m_xmlConvert.StepOut();
+}
+
+void CLogConverter::AppendVisit(const CLogRecord& record) {
+    m_xmlConvert.AppendElement("visit");
+    m_xmlConvert.SetAttribute("date", record.m_strDate);
+    m_xmlConvert.StepInto();
+    m_xmlConvert.AppendElement("cmd", record.m_strMethod);
+    m_xmlConvert.AppendElement("request", record.m_strRequest);
+    m_xmlConvert.AppendElement("httpver", record.m_strHttpVer);
+    m_xmlConvert.AppendElement("httpcode", record.GetStatusText());
+    m_xmlConvert.AppendElement("referrer", record.m_strReferrer);
+    m_xmlConvert.AppendElement("agent", record.m_strAgent);
+}
+
+void CLogConverter::WriteTotals() {
+    // The counters lived beside the document while reading; now the document takes them.
+    for (const VisitorEntry& visitor : m_visitors) {
+        m_xmlConvert.SetPosition(visitor.position);
+        m_xmlConvert.SetAttribute("visits", visitor.visits);
+        m_xmlConvert.SetAttribute("pages", visitor.pages);
+        m_xmlConvert.SetAttribute("bytes", visitor.bytes);
+    }
+    m_xmlConvert.Rewind();
+    m_xmlConvert.FindElement("dataroot");
+    m_xmlConvert.SetAttribute("totalvisitors", m_nTotalVisits);
+    m_xmlConvert.SetAttribute("totalpages", m_nTotalPages);
+    m_xmlConvert.SetAttribute("totalKB", m_nTotalKB);
+    m_owner.ShowTotals(m_xmlConvert.GetAttribute("totalvisitors"),
+                       m_xmlConvert.GetAttribute("totalpages"), m_xmlConvert.GetAttribute("totalKB"));
+}

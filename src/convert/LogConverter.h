@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "convert/LocalTime.h"
+#include "convert/LogRecord.h"
+#include "xml/XmlCursor.h"
+
+// What a conversion needs of the window (or the terminal) that runs it. Every call comes from
+// the converting thread; progress calls arrive at most about a thousand times per file.
+class IConvertOwner {
+public:
+    virtual ~IConvertOwner() = default;
+    // The progress scale runs from 0 to n; n is 0 when the input's size is unknown.
+    virtual void SetProgressRange(std::int64_t n) = 0;
+    virtual void SetProgressPos(std::int64_t p) = 0;
+    // The three totals as written into the document: visits, pages, kilobytes.
+    virtual void ShowTotals(const std::string& visits, const std::string& pages,
+                            const std::string& kilobytes) = 0;
+    // The document is complete: save it and tell the user. May throw (a failed save).
+    virtual void CompleteConversion() = 0;
+    // The local-time option, read anew for every line.
+    virtual bool IsLocalTime() const = 0;
+    // Asked between lines; true makes the conversion stop without completing.
+    virtual bool IsStopRequested() const { return false; }
+};
+
+// Value of the vendor attribute of every visitor log.
+inline constexpr std::string_view kVisitorLogVendor = "Orvella LLC.";
+
+// Turns an access log into a visitor log held in m_xmlConvert.
+class CLogConverter {
+public:
+    explicit CLogConverter(IConvertOwner& owner, LocalBiasSource biasSource = GetLocalBias);
+
+    // Read the whole log, build the visitor log, show the totals and run the owner's completion
+    // step. True when completed; false when the owner asked to stop. Throws CConvertError when
+    // the log cannot be opened or read (the document then holds no visitor log), and passes on
+    // whatever CompleteConversion throws.
+    bool ConvertLogToXml(const std::string& path);
+
+    // True when a visitor with this host exists; the cursor then stands on it under dataroot.
+    bool FindVisitor(std::string_view host);
+
+    CXmlCursor m_xmlConvert;
+
+private:
+    struct VisitorEntry {
+        CXmlCursor::Position position; // on the visitor, dataroot the parent
+        std::int64_t visits = 0;
+        std::int64_t pages = 0;
+        std::int64_t bytes = 0;
+    };
+    struct HostHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+
+    void StartDocument(const std::string& created);
+    void AddLine(const CLogRecord& record);
+    void AppendVisit(const CLogRecord& record);
+    void WriteTotals();
+
+    IConvertOwner& m_owner;
+    LocalBiasSource m_biasSource;
+    std::unordered_map<std::string, std::size_t, HostHash, std::equal_to<>> m_visitorIndex;
+    std::vector<VisitorEntry> m_visitors; // in document order
+    CXmlCursor::Position m_rootPosition;  // under dataroot, before its first child
+    std::size_t m_nPreviousVisitor = 0;
+    std::string m_strPreviousHost;
+    std::int64_t m_nTotalVisits = 0;
+    std::int64_t m_nTotalPages = 0;
+    std::int64_t m_nTotalKB = 0;
+};
+
+// Sum that stops at the 64-bit limits instead of wrapping.
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b);

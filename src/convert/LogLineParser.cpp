@@ -1,0 +1,93 @@
+#include "convert/LogLineParser.h"
+
+#include <array>
+#include <climits>
+
+#include "convert/ScanText.h"
+
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+// Text between an opening and a closing quote. A segment without its opening quote is empty;
+// one without its closing quote runs to the end of the rest.
+std::string_view Segment(std::string_view rest, std::size_t open, std::size_t close) {
+    if (open == kNone)
+        return {};
+    const std::size_t end = close == kNone ? rest.size() : close;
+    return rest.substr(open + 1, end - open - 1);
+}
+
+std::string DashAsEmpty(std::string_view text) {
+    return text == "-" ? std::string() : std::string(text);
+}
+
+std::int32_t ClampToInt32(std::int64_t value) {
+    if (value > INT32_MAX)
+        return INT32_MAX;
+    if (value < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<std::int32_t>(value);
+}
+
+} // namespace
+
+bool ParseLogLine(std::string_view line, CLogRecord& record, bool bLocalTime,
+                  const LocalBiasSource& biasSource) {
+    const std::size_t bracket = line.find(']');
+    if (bracket == kNone)
+        return false;
+    std::string_view head = line.substr(0, bracket);
+    std::string_view rest = line.substr(bracket + 1);
+    scan::SkipSpace(rest);
+
+    // Head: "%s %s %s [%s %s]"; the date token is required, the zone is not.
+    std::string_view host, identity, user, date, zone;
+    if (!scan::Token(head, host) || !scan::Token(head, identity) || !scan::Token(head, user))
+        return false;
+    scan::SkipSpace(head);
+    if (!scan::Literal(head, '[') || !scan::Token(head, date))
+        return false;
+    scan::Token(head, zone);
+
+    // Quotes are found one after the other; once one is missing, so are all after it.
+    std::array<std::size_t, 6> quote;
+    std::size_t from = 0;
+    for (std::size_t& q : quote) {
+        q = from == kNone ? kNone : rest.find('"', from);
+        from = q == kNone ? kNone : q + 1;
+    }
+
+    record.m_strHost = host;
+    record.m_strUser = DashAsEmpty(user);
+    if (bLocalTime) {
+        record.m_strDate = ToLocalLogTime(date, zone, biasSource);
+    } else {
+        record.m_strDate.reserve(date.size() + 1 + zone.size());
+        record.m_strDate.assign(date).append(1, ' ').append(zone);
+    }
+
+    if (quote[1] != kNone) {
+        std::string_view request = Segment(rest, quote[0], quote[1]);
+        std::string_view method, url, version;
+        if (scan::Token(request, method) && scan::Token(request, url) &&
+            scan::Token(request, version)) {
+            record.m_strMethod = method;
+            record.m_strRequest = url;
+            record.m_strHttpVer = version;
+        }
+    }
+
+    std::string_view numbers = Segment(rest, quote[1], quote[2]);
+    std::int64_t status = 0;
+    if (scan::Integer(numbers, status)) {
+        record.m_nStatus = ClampToInt32(status);
+        std::int64_t bytes = 0;
+        if (scan::Integer(numbers, bytes))
+            record.m_nBytes = bytes;
+    }
+
+    record.m_strReferrer = DashAsEmpty(Segment(rest, quote[2], quote[3]));
+    record.m_strAgent = Segment(rest, quote[4], quote[5]);
+    return true;
+}

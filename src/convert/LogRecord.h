@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// One parsed access-log line. Texts absent from the line stay empty, numbers 0.
+class CLogRecord {
+public:
+    CLogRecord() = default;
+    virtual ~CLogRecord() = default;
+
+    // m_nStatus in decimal ("-5", "0", "200").
+    std::string GetStatusText() const { return std::to_string(m_nStatus); }
+    // m_nBytes in decimal.
+    std::string GetBytesText() const { return std::to_string(m_nBytes); }
+
+    std::string m_strHost;
+    std::string m_strUser;     // "" when the log has "-"
+    std::string m_strDate;     // date, one blank, zone; or its local-time form
+    std::string m_strHttpVer;
+    std::string m_strRequest;
+    std::string m_strReferrer; // "" when the log has "-"
+    std::string m_strAgent;    // as written, a lone "-" included
+    std::string m_strMethod;
+    std::int32_t m_nStatus = 0; // clamped to the 32-bit range
+    std::int64_t m_nBytes = 0;  // clamped to the 64-bit range
+};
