@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Exit codes and messages of tallyvane-cli. Usage: cli_test.sh CLI DATA_DIR
+set -u
+cli=$1
+data=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+passed=0
+failed=0
+
+# matches FILE PATTERN: an empty pattern takes anything, "EMPTY" an empty file.
+matches() {
+    case $2 in
+    "") true ;;
+    EMPTY) [ ! -s "$1" ] ;;
+    *) grep -qE -- "$2" "$1" ;;
+    esac
+}
+
+# expect NAME STATUS STDOUT_PATTERN STDERR_PATTERN -- COMMAND...
+expect() {
+    local name=$1 status=$2 out_pattern=$3 err_pattern=$4
+    shift 5
+    "$@" >"$work/out" 2>"$work/err" </dev/null
+    local actual=$?
+    if [ "$actual" -eq "$status" ] && matches "$work/out" "$out_pattern" &&
+       matches "$work/err" "$err_pattern"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAIL: $name (exit $actual, expected $status)"
+        sed 's/^/  stdout: /' "$work/out" | head -5
+        sed 's/^/  stderr: /' "$work/err" | head -5
+    fi
+}
+
+check() { # NAME CONDITION...
+    local name=$1
+    shift
+    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $name"; fi
+}
+
+log="$data/worked_example.log"
+out="$work/visitors.xml"
+
+# Usage errors: exit 2.
+expect "no arguments" 2 '' 'subcommand' -- "$cli"
+expect "unknown subcommand" 2 '' '.' -- "$cli" frobnicate
+expect "convert without output" 2 '' 'VISITOR_LOG' -- "$cli" convert "$log"
+expect "bad format" 2 '' 'format' -- "$cli" analyze --format xml "$out"
+expect "version" 0 '^Tallyvane 1\.2\.5$' '' -- "$cli" --version
+expect "help names both commands" 0 'convert' '' -- "$cli" --help
+expect "help names analyze" 0 'analyze' '' -- "$cli" --help
+
+# Conversion.
+expect "convert prints the totals" 0 '^Total Visitors: 3$' EMPTY -- "$cli" convert --quiet "$log" "$out"
+check "totals in order" diff <(printf 'Total Visitors: 3\nTotal Pages: 5\nTotal KB: 8\n') "$work/out"
+check "written file is well-formed" bash -c "! command -v xmllint >/dev/null || xmllint --noout '$out'"
+expect "missing access log" 1 '' "^tallyvane-cli: cannot open access log '$work/none.log': No such file or directory$" \
+    -- "$cli" convert "$work/none.log" "$work/never.xml"
+check "nothing written for a missing log" test ! -e "$work/never.xml"
+expect "output folder missing" 1 '' "cannot write visitor log '$work/no/dir.xml': No such file or directory" \
+    -- "$cli" convert "$log" "$work/no/dir.xml"
+expect "access log is a folder" 1 '' "cannot read access log '$work': Is a directory" \
+    -- "$cli" convert "$work" "$work/x.xml"
+
+# Analysis.
+expect "table" 0 '^10\.0\.0\.1 +2 +4 +7000  10/Oct/2000:13:55:36 -0700$' '' -- "$cli" analyze "$out"
+expect "table totals" 0 '^Total KB: 8$' '' -- "$cli" analyze "$out"
+expect "csv" 0 '^IP address,Visits,Page Views,Bytes transfered,First Visit' '' -- "$cli" analyze --format csv "$out"
+check "csv rows end with CRLF" grep -q $'^10.0.0.2,1,1,4096,10/Oct/2000:13:56:00 -0700\r$' "$work/out"
+expect "json" 0 '"totalvisitors":"3","totalpages":"5","totalKB":"8"' '' -- "$cli" analyze --format json "$out"
+check "json row" grep -qF '{"host":"10.0.0.2","visits":"1","pages":"1","bytes":"4096","firstVisit":"10/Oct/2000:13:56:00 -0700"}' "$work/out"
+expect "missing visitor log" 1 '' "cannot load visitor log '$work/none.xml': No such file or directory" \
+    -- "$cli" analyze "$work/none.xml"
+printf 'not xml at all' >"$work/bad.xml"
+expect "not XML" 1 '' "cannot load visitor log '$work/bad.xml': " -- "$cli" analyze "$work/bad.xml"
+printf '<html/>' >"$work/other.xml"
+expect "no dataroot" 1 '' "no dataroot element" -- "$cli" analyze "$work/other.xml"
+
+# csv quoting: a host with a comma and a quote.
+printf '<dataroot><visitor host="a,&quot;b" visits="1"/></dataroot>' >"$work/q.xml"
+expect "csv quoting" 0 '^"a,""b",1,,,' '' -- "$cli" analyze --format csv "$work/q.xml"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
