@@ -50,11 +50,12 @@ bool CLogConverter::ConvertLogToXml(const std::string& path) {
     std::int64_t nextReport = step;
 
     std::string_view line;
+    CLogRecord record;
     while (reader.ReadLine(line)) {
         if (m_owner.IsStopRequested())
             return false;
         consumed += static_cast<std::int64_t>(line.size());
-        CLogRecord record;
+        record.Clear();
         if (ParseLogLine(line, record, m_owner.IsLocalTime(), m_biasSource))
             AddLine(record);
         const std::int64_t position = reader.IsCompressed() ? reader.CompressedPos() : consumed;
@@ -95,7 +96,8 @@ void CLogConverter::StartDocument(const std::string& created) {
 
 bool CLogConverter::FindVisitor(std::string_view host) {
     if (const auto found = m_visitorIndex.find(host); found != m_visitorIndex.end()) {
-        m_xmlConvert.SetPosition(m_visitors[found->second].position);
+        m_nFoundVisitor = found->second;
+        m_xmlConvert.SetPosition(m_visitors[m_nFoundVisitor].position);
         return true;
     }
     // As after a walk that found nothing: on the last visitor, or before the first.
@@ -119,7 +121,7 @@ void CLogConverter::AddLine(const CLogRecord& record) {
     m_strPreviousHost = record.m_strHost;
     m_nTotalVisits = SaturatingAdd(m_nTotalVisits, 1);
     if (FindVisitor(record.m_strHost)) {
-        m_nPreviousVisitor = m_visitorIndex.find(record.m_strHost)->second;
+        m_nPreviousVisitor = m_nFoundVisitor;
         VisitorEntry& visitor = m_visitors[m_nPreviousVisitor];
         visitor.visits = SaturatingAdd(visitor.visits, 1);
         visitor.pages = SaturatingAdd(visitor.pages, 1);

@@ -72,7 +72,8 @@ private:
     std::unordered_map<std::string, std::size_t, HostHash, std::equal_to<>> m_visitorIndex;
     std::vector<VisitorEntry> m_visitors; // in document order
     CXmlCursor::Position m_rootPosition;  // under dataroot, before its first child
-    std::size_t m_nPreviousVisitor = 0;
+    std::size_t m_nPreviousVisitor = 0; // entry of the previous parsed line's host
+    std::size_t m_nFoundVisitor = 0;    // entry the last successful FindVisitor stood on
     std::string m_strPreviousHost;
     std::int64_t m_nTotalVisits = 0;
     std::int64_t m_nTotalPages = 0;

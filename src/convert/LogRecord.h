@@ -9,6 +9,16 @@ public:
     CLogRecord() = default;
     virtual ~CLogRecord() = default;
 
+    // Back to the state of a new record; the texts keep their storage, so reading the next line
+    // into it allocates nothing.
+    void Clear() {
+        for (std::string* text : {&m_strHost, &m_strUser, &m_strDate, &m_strHttpVer, &m_strRequest,
+                                  &m_strReferrer, &m_strAgent, &m_strMethod})
+            text->clear();
+        m_nStatus = 0;
+        m_nBytes = 0;
+    }
+
     // m_nStatus in decimal ("-5", "0", "200").
     std::string GetStatusText() const { return std::to_string(m_nStatus); }
     // m_nBytes in decimal.

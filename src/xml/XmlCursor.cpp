@@ -9,6 +9,7 @@
 #include <new>
 
 #include "xml/AtomicFileWriter.h"
+#include "xml/DocumentMemory.h"
 #include "xml/XmlText.h"
 
 namespace {
@@ -73,7 +74,11 @@ std::string DescribeParseFailure(const pugi::xml_parse_result& result) {
 
 } // namespace
 
-CXmlCursor::CXmlCursor() { CreateDocument(); }
+CXmlCursor::CXmlCursor() {
+    if (!document_memory::IsInstalled())
+        ReportDocumentFailure(kXmlNotRegisteredText);
+    CreateDocument();
+}
 
 CXmlCursor::~CXmlCursor() = default;
 

@@ -1,0 +1,80 @@
+#include "ConverterDlg.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+
+#include <array>
+
+#include "DialogTemplates.h"
+#include "Resource.h"
+#include "app/AboutDlg.h"
+#include "app/DataExchange.h"
+#include "app/ResourceImages.h"
+#include "app/TextConversion.h"
+#include "app/VisitorListModel.h"
+
+namespace {
+
+// Widths in pixels of the visitor list's columns.
+constexpr std::array kColumnWidths{120, 90, 90, 100, 180};
+
+} // namespace
+
+CConverterDlg::CConverterDlg(QWidget* pParent)
+    : CDialog(kConverterDialogTemplate, pParent), m_converter(*this),
+      m_hIcon(LoadIconResource(IDR_MAINFRAME)), m_pVisitorModel(new CVisitorListModel(this)) {}
+
+CConverterDlg::~CConverterDlg() { StopConversion(); }
+
+void CConverterDlg::DoDataExchange(CDataExchange& dx) {
+    CDialog::DoDataExchange(dx);
+    DDX_Control(dx, IDC_VISITOR_LIST, m_listVisitors);
+    DDX_Control(dx, IDC_BANNER, m_banner);
+    DDX_Control(dx, IDC_DESCRIPTION_LINK, m_linkDescription);
+    DDX_Control(dx, IDC_PRODUCT_LINK, m_linkProduct);
+    DDX_Control(dx, IDC_PROGRESS, m_progress);
+    // The worker reads the output path while a conversion runs.
+    const std::scoped_lock lock(m_exchangeMutex);
+    DDX_Text(dx, IDC_SOURCE_LOG, m_strSourceLog);
+    DDX_Text(dx, IDC_OUTPUT_XML, m_strOutputXml);
+    DDX_Check(dx, IDC_LOCAL_TIME, m_bLocalTime);
+    DDX_Text(dx, IDC_XML_LOG, m_strXmlLog);
+    DDX_Check(dx, IDC_SHOW_IN_BROWSER, m_bShowInBrowser);
+}
+
+bool CConverterDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    AppendToSystemMenu(IDM_ABOUTBOX, ToQString(kStrAboutBox));
+    setWindowIcon(m_hIcon);
+
+    m_listVisitors->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_listVisitors->setShowGrid(true);
+    m_listVisitors->setModel(m_pVisitorModel);
+    for (int column = 0; column < static_cast<int>(kColumnWidths.size()); ++column)
+        m_listVisitors->horizontalHeader()->resizeSection(
+            column, kColumnWidths[static_cast<std::size_t>(column)]);
+
+    // The buttons of the file choosers, View Log and Download Now! do nothing yet.
+    connect(qobject_cast<QPushButton*>(GetDlgItem(IDC_CONVERT)), &QPushButton::clicked, this,
+            &CConverterDlg::OnConvert);
+    connect(qobject_cast<QPushButton*>(GetDlgItem(IDC_ANALIZE)), &QPushButton::clicked, this,
+            &CConverterDlg::OnAnalize);
+    return true;
+}
+
+void CConverterDlg::OnSysCommand(unsigned nID) {
+    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg dlgAbout(this);
+        dlgAbout.DoModal();
+        return;
+    }
+    CDialog::OnSysCommand(nID);
+}
+
+void CConverterDlg::done(int result) {
+    StopConversion();
+    CDialog::done(result);
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QIcon>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "app/Dialog.h"
+#include "convert/LogConverter.h"
+#include "xml/XmlCursor.h"
+
+class CVisitorListModel;
+class QEventLoop;
+class QLabel;
+class QProgressBar;
+class QTableView;
+
+// The program's window (template 102). It owns the whole state of the program: the documents,
+// the paths and options, the progress bar, the totals and the visitor list. Convert runs on a
+// worker thread; everything else runs on the interface thread.
+class CConverterDlg : public CDialog, public IConvertOwner {
+    Q_OBJECT
+public:
+    explicit CConverterDlg(QWidget* pParent = nullptr);
+    // A conversion still running is stopped and waited for before the members go.
+    ~CConverterDlg() override;
+
+    // Button Convert: checks the paths and starts the worker; ignored while one runs.
+    void OnConvert();
+    // Button Analize: shows the totals and visitors of the visitor log in m_strXmlLog; silent
+    // when that file cannot be loaded or has no dataroot.
+    void OnAnalize();
+    // Ids 16 to 31 open the About box; the others are the system's.
+    void OnSysCommand(unsigned nID) override;
+
+    // Ends the dialog; a running conversion is stopped and waited for first.
+    void done(int result) override;
+
+    // The conversion's window side. Called on the worker thread; the window work is handed
+    // to the interface thread.
+    void SetProgressRange(std::int64_t n) override;
+    void SetProgressPos(std::int64_t p) override;
+    void ShowTotals(const std::string& visits, const std::string& pages,
+                    const std::string& kilobytes) override;
+    // Saves the document to the output path and tells the user; throws when the save fails.
+    void CompleteConversion() override;
+    bool IsLocalTime() const override;
+    bool IsStopRequested() const override;
+
+    // The converter owns m_xmlConvert, the document a conversion builds; only the worker
+    // thread touches it while a conversion runs.
+    CLogConverter m_converter;
+    CXmlCursor m_xmlAnalyze;
+    // Raised by OnConvert before the worker starts, lowered once the worker has ended.
+    std::atomic<bool> m_bBusy{false};
+    QTableView* m_listVisitors = nullptr;
+    QLabel* m_banner = nullptr;
+    QLabel* m_linkDescription = nullptr;
+    QLabel* m_linkProduct = nullptr;
+    QProgressBar* m_progress = nullptr;
+    // The bound values, written by UpdateData(true) under m_exchangeMutex.
+    std::string m_strSourceLog;
+    std::string m_strOutputXml;
+    std::atomic<bool> m_bLocalTime{false}; // read by the worker for every line
+    std::string m_strXmlLog;
+    bool m_bShowInBrowser = false;
+    QIcon m_hIcon;
+
+protected:
+    void DoDataExchange(CDataExchange& dx) override;
+    bool OnInitDialog() override;
+
+private:
+    void ConvertThreadProc(std::string sourceLog);
+    // Interface-thread halves of the worker's calls.
+    void ApplyProgressRange(std::int64_t n);
+    void ApplyProgressPos(std::int64_t p);
+    void ReportConversionDone(const std::string& outputPath);
+    void OnConversionEnded(const std::optional<std::string>& failure);
+    // Asks the worker to stop and runs the events it may be waiting for until it has ended.
+    void StopConversion();
+    std::string OutputPathForWorker() const;
+
+    CVisitorListModel* m_pVisitorModel = nullptr;
+    mutable std::mutex m_exchangeMutex;
+    std::atomic<bool> m_bStopRequested{false};
+    std::thread m_worker;
+    QEventLoop* m_pStopWait = nullptr;
+    int m_nProgressShift = 0; // progress values are shifted right to fit the bar's int range
+};

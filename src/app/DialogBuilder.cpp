@@ -1,0 +1,113 @@
+#include "DialogBuilder.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+
+#include "app/DialogUnits.h"
+#include "app/ResourceImages.h"
+#include "app/TextConversion.h"
+
+namespace {
+
+QString Text(const ControlTemplate& item) { return ToQString(item.text); }
+
+QWidget* CreateListView(QWidget* parent) {
+    auto* list = new QTableView(parent);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSortingEnabled(false);
+    list->setWordWrap(false);
+    list->verticalHeader()->hide();
+    // Every row has the same height, which keeps a list of a million rows quick to scroll.
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
+    list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    list->horizontalHeader()->setSectionsClickable(false);
+    list->horizontalHeader()->setHighlightSections(false);
+    list->horizontalHeader()->setStretchLastSection(false);
+    return list;
+}
+
+QWidget* CreateImageStatic(const ControlTemplate& item, QWidget* parent, bool sunken) {
+    auto* label = new QLabel(parent);
+    if (sunken)
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    if (const QIcon icon = LoadIconResource(item.imageId); !icon.isNull())
+        label->setPixmap(icon.pixmap(32, 32));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+} // namespace
+
+QWidget* CreateStandardControl(const ControlTemplate& item, QWidget* parent) {
+    switch (item.kind) {
+    case ControlKind::ProgressBar: {
+        auto* bar = new QProgressBar(parent);
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setTextVisible(false);
+        return bar;
+    }
+    case ControlKind::Edit:
+        return new QLineEdit(Text(item), parent);
+    case ControlKind::StaticText: {
+        auto* label = new QLabel(Text(item), parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    }
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton: {
+        auto* button = new QPushButton(Text(item), parent);
+        button->setDefault(item.kind == ControlKind::DefPushButton);
+        return button;
+    }
+    case ControlKind::AutoCheckBox:
+        return new QCheckBox(Text(item), parent);
+    case ControlKind::GroupBox: {
+        auto* box = new QGroupBox(Text(item), parent);
+        // A group box only frames its neighbours; clicks fall through to the controls it
+        // is drawn over, which are its siblings, not its children.
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return box;
+    }
+    case ControlKind::BitmapStatic:
+        return CreateImageStatic(item, parent, true);
+    case ControlKind::IconStatic:
+        return CreateImageStatic(item, parent, false);
+    case ControlKind::ListView:
+        return CreateListView(parent);
+    }
+    return nullptr;
+}
+
+std::unordered_map<int, QWidget*> BuildDialog(QDialog& dialog, const DialogTemplate& tmpl,
+                                              const ControlFactory& create) {
+    dialog.setWindowTitle(ToQString(tmpl.caption));
+    dialog.setFont(DialogFont(ToQString(tmpl.fontFamily), tmpl.fontPointSize));
+    const DialogBaseUnits base = BaseUnitsOf(dialog.font());
+    dialog.setFixedSize(MapDialogRect(0, 0, tmpl.cx, tmpl.cy, base).size());
+
+    std::unordered_map<int, QWidget*> controls;
+    for (const ControlTemplate& item : tmpl.controls) {
+        QWidget* widget = create ? create(item, &dialog) : nullptr;
+        if (!widget)
+            widget = CreateStandardControl(item, &dialog);
+        widget->setObjectName(ToQString(item.name));
+        widget->setGeometry(MapDialogRect(item.x, item.y, item.cx, item.cy, base));
+        if (!item.tabStop)
+            widget->setFocusPolicy(Qt::FocusPolicy(widget->focusPolicy() & ~Qt::TabFocus));
+        if (item.id != kNoControlId)
+            controls.emplace(item.id, widget);
+    }
+    return controls;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// How the program tells the user something: a modal box with an OK button and the warning icon,
+// captioned with the executable's file name without its extension. Interface thread only.
+void ShowMessageBox(QWidget* pOwner, const QString& text);
+
+// The caption of every message box.
+QString MessageBoxCaption();
+
+// What ShowMessageBox does instead of showing the box (tests record the texts this way);
+// an empty handler brings the box back. Returns the handler that was in place.
+using MessageBoxHandler = std::function<void(QWidget* pOwner, const QString& text)>;
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
