@@ -5,6 +5,7 @@
 #include "BuildConfig.h"
 #include "convert/LogLineParser.h"
 #include "convert/LogLineReader.h"
+#include "xml/XmlText.h"
 
 namespace {
 
@@ -110,7 +111,12 @@ void CLogConverter::AddLine(const CLogRecord& record) {
     m_nTotalPages = SaturatingAdd(m_nTotalPages, 1);
     m_nTotalKB = SaturatingAdd(m_nTotalKB, kilobytes);
 
-    if (!m_visitors.empty() && record.m_strHost == m_strPreviousHost) {
+    // Hosts are told apart by the text the visitor log stores for them, so that two hosts that
+    // are written the same never become two visitors with one name.
+    std::string hostStorage;
+    const std::string_view host = ToXmlSafeText(record.m_strHost, hostStorage);
+
+    if (!m_visitors.empty() && host == m_strPreviousHost) {
         // The visit goes on: only the counters move.
         VisitorEntry& visitor = m_visitors[m_nPreviousVisitor];
         visitor.pages = SaturatingAdd(visitor.pages, 1);
@@ -118,9 +124,9 @@ void CLogConverter::AddLine(const CLogRecord& record) {
         return;
     }
 
-    m_strPreviousHost = record.m_strHost;
+    m_strPreviousHost = host;
     m_nTotalVisits = SaturatingAdd(m_nTotalVisits, 1);
-    if (FindVisitor(record.m_strHost)) {
+    if (FindVisitor(host)) {
         m_nPreviousVisitor = m_nFoundVisitor;
         VisitorEntry& visitor = m_visitors[m_nPreviousVisitor];
         visitor.visits = SaturatingAdd(visitor.visits, 1);
@@ -138,13 +144,13 @@ void CLogConverter::AddLine(const CLogRecord& record) {
     }
 
     m_xmlConvert.AppendElement("visitor");
-    m_xmlConvert.SetAttribute("host", record.m_strHost);
+    m_xmlConvert.SetAttribute("host", host);
     m_xmlConvert.SetAttribute("visits", std::int64_t{1});
     m_xmlConvert.SetAttribute("pages", std::int64_t{1});
     m_xmlConvert.SetAttribute("bytes", record.GetBytesText());
     m_nPreviousVisitor = m_visitors.size();
     m_visitors.push_back({m_xmlConvert.GetPosition(), 1, 1, record.m_nBytes});
-    m_visitorIndex.emplace(record.m_strHost, m_nPreviousVisitor);
+    m_visitorIndex.emplace(host, m_nPreviousVisitor);
 
     m_xmlConvert.StepInto();
     m_xmlConvert.AppendElement("visits");

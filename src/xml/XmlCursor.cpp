@@ -14,7 +14,10 @@
 
 namespace {
 
-constexpr unsigned kParseOptions = pugi::parse_default;
+// Declarations, and text at the top level (fragment mode), are kept as nodes so that the
+// checks below see them.
+constexpr unsigned kParseOptions =
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_fragment;
 
 [[noreturn]] void ThrowMissing(const char* what) {
     throw CXmlError(E_POINTER_STATUS, std::string("XML cursor has no ") + what);
@@ -24,11 +27,32 @@ constexpr unsigned kParseOptions = pugi::parse_default;
     throw CXmlError(E_OUTOFMEMORY_STATUS, "not enough memory for the XML document");
 }
 
-bool HasElementChild(const pugi::xml_node& node) {
-    for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element)
-            return true;
-    return false;
+// pugixml takes more than XML does at the top level; a document has exactly one root element,
+// no text beside it, and a declaration only at its very start.
+std::string TopLevelFault(const pugi::xml_document& document) {
+    int elements = 0;
+    bool first = true;
+    for (pugi::xml_node n = document.first_child(); n; n = n.next_sibling(), first = false) {
+        switch (n.type()) {
+        case pugi::node_element:
+            ++elements;
+            break;
+        case pugi::node_pcdata:
+        case pugi::node_cdata:
+            return "Text outside the root element";
+        case pugi::node_declaration:
+            if (!first)
+                return "XML declaration not at the start of the document";
+            break;
+        default:
+            break;
+        }
+    }
+    if (elements == 0)
+        return "No document element found";
+    if (elements > 1)
+        return "More than one root element";
+    return {};
 }
 
 pugi::xml_attribute FindAttribute(const pugi::xml_node& element, std::string_view name) {
@@ -66,10 +90,13 @@ bool ReadWholeFile(const std::string& path, std::string& content, std::string& r
     return true;
 }
 
-std::string DescribeParseFailure(const pugi::xml_parse_result& result) {
-    if (result.status == pugi::status_ok)
-        return "No document element found";
-    return std::string(result.description()) + " at byte " + std::to_string(result.offset);
+// Why a parse is rejected, or "" when the document is sound.
+std::string ParseFault(const pugi::xml_parse_result& result, const pugi::xml_document& document) {
+    if (result.status == pugi::status_out_of_memory)
+        ThrowOutOfMemory();
+    if (!result)
+        return std::string(result.description()) + " at byte " + std::to_string(result.offset);
+    return TopLevelFault(document);
 }
 
 } // namespace
@@ -125,15 +152,7 @@ bool CXmlCursor::InitDocument(std::string_view text) {
     if (text.empty())
         return CreateDocument();
     pugi::xml_document& document = RequireDocument();
-    const pugi::xml_parse_result result =
-        document.load_buffer(text.data(), text.size(), kParseOptions);
-    if (result.status == pugi::status_out_of_memory)
-        ThrowOutOfMemory();
-    if (!result || !HasElementChild(document)) {
-        document.reset();
-        return RejectParse(DescribeParseFailure(result));
-    }
-    return true;
+    return ParseInto(document, text);
 }
 
 bool CXmlCursor::LoadFile(const std::string& path) {
@@ -144,15 +163,16 @@ bool CXmlCursor::LoadFile(const std::string& path) {
     std::string reason;
     if (!ReadWholeFile(path, content, reason))
         return RejectParse(reason);
-    const pugi::xml_parse_result result =
-        document.load_buffer(content.data(), content.size(), kParseOptions);
-    if (result.status == pugi::status_out_of_memory)
-        ThrowOutOfMemory();
-    if (!result || !HasElementChild(document)) {
-        document.reset();
-        return RejectParse(DescribeParseFailure(result));
-    }
-    return true;
+    return ParseInto(document, content);
+}
+
+bool CXmlCursor::ParseInto(pugi::xml_document& document, std::string_view text) {
+    const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size(), kParseOptions);
+    std::string fault = ParseFault(result, document);
+    if (fault.empty())
+        return true;
+    document.reset();
+    return RejectParse(std::move(fault));
 }
 
 bool CXmlCursor::SaveFile(const std::string& path) const {

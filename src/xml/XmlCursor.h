@@ -85,6 +85,7 @@ private:
     bool CreateDocument();
     void ResetPositions();
     bool RejectParse(std::string reason);
+    bool ParseInto(pugi::xml_document& document, std::string_view text);
     pugi::xml_node RequireParent() const;
     pugi::xml_document& RequireDocument() const;
 

@@ -129,6 +129,8 @@ TEST(LogConverter, VisitsSplitOnlyWhenTheHostChanges) {
         {"A rejected A", Line("A", "1") + "junk\n" + Line("A", "1"), {"A 1 2 2 1"}, "1 2 0"},
         {"hosts differing in case", Line("a.example", "1") + Line("A.example", "1"),
          {"a.example 1 1 1 1", "A.example 1 1 1 1"}, "2 2 0"},
+        {"hosts the visitor log writes alike are one visitor",
+         Line("\xe9", "1") + Line("\xc3\xa9", "1"), {"\xc3\xa9 1 2 2 1"}, "1 2 0"},
         {"bytes dash counts as 0", Line("A", "-"), {"A 1 1 0 1"}, "1 1 0"},
         {"1023 bytes make no kilobyte", Line("A", "1023"), {"A 1 1 1023 1"}, "1 1 0"},
         {"negative bytes give positive kilobytes", Line("A", "-2048"), {"A 1 1 -2048 1"}, "1 1 2"},

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "controls/LinkStatic.h"
+
+// The banner picture (bitmap 130) in a sunken frame, behaving as a web link: the hand cursor
+// over it, and a left click opens its address (BANNER_URL until SetUrl changes it).
+class CLinkBanner : public CLinkStatic {
+    Q_OBJECT
+
+public:
+    explicit CLinkBanner(QWidget* parent = nullptr);
+};

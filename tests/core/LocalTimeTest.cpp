@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "convert/LocalTime.h"
+
+namespace {
+
+LocalBiasSource FixedBias(std::int32_t bias) {
+    return [bias](std::int32_t& b) {
+        b = bias;
+        return true;
+    };
+}
+
+struct LocalTimeCase {
+    const char* date;
+    const char* zone;
+    std::int32_t bias;
+    const char* result; // "" when the input cannot be turned into a local time
+};
+
+const LocalTimeCase kLocalTimeCases[] = {
+    // Zones on both sides of Greenwich, half hours, day and year changes, leap days.
+    {"10/Oct/2000:13:55:36", "-0700", -60, "10/Oct/2000:21:55:36 +0100"},
+    {"10/Oct/2000:13:55:36", "-0700", 300, "10/Oct/2000:15:55:36 -0500"},
+    {"10/Oct/2000:13:55:36", "-0700", 210, "10/Oct/2000:17:25:36 -0330"},
+    {"10/Oct/2000:13:55:36", "-0700", -330, "11/Oct/2000:02:25:36 +0530"},
+    {"31/Dec/1999:23:30:00", "+0000", -60, "01/Jan/2000:00:30:00 +0100"},
+    {"01/Mar/2004:02:00:00", "+0530", 0, "29/Feb/2004:20:30:00 -0000"},
+    {"01/Jan/2000:00:10:00", "+0100", 0, "31/Dec/1999:23:10:00 -0000"},
+    {"28/Feb/2000:23:00:00", "-0100", 0, "29/Feb/2000:00:00:00 -0000"},
+    {"28/Feb/1900:23:00:00", "-0100", 0, "01/Mar/1900:00:00:00 -0000"},
+    {"28/Feb/2100:23:30:00", "-0100", 0, "01/Mar/2100:00:30:00 -0000"},
+    {"01/Jan/2000:05:00:00", "+1400", 0, "31/Dec/1999:15:00:00 -0000"},
+    {"10/Oct/2000:13:55:36", "+0000", 1439, "09/Oct/2000:13:56:36 -2359"},
+    // Month names in any case; one-digit fields; blanks before fields; text after the seconds.
+    {"5/oct/2000:1:2:3", "+0100", -120, "05/Oct/2000:02:02:03 +0200"},
+    {"10/OCT/2000:13:55:36", "-0700", -60, "10/Oct/2000:21:55:36 +0100"},
+    {"10/ oct/ 2000: 13: 55: 36", "-0700", -60, "10/Oct/2000:21:55:36 +0100"},
+    {"10/Oct/2000:13:55:36xyz", "-0700", -60, "10/Oct/2000:21:55:36 +0100"},
+    // Zone digits are read like atoi, any values taken.
+    {"10/Oct/2000:13:55:36", "+1a30", 0, "10/Oct/2000:12:25:36 -0000"},
+    {"10/Oct/2000:13:55:36", "+9999", 0, "06/Oct/2000:09:16:36 -0000"},
+    // The first and last second of the years that can be written.
+    {"01/Jan/0100:00:00:00", "+0000", 0, "01/Jan/0100:00:00:00 -0000"},
+    {"31/Dec/9999:23:59:59", "+0000", 0, "31/Dec/9999:23:59:59 -0000"},
+
+    // Zones that are not a sign and four characters.
+    {"10/Oct/2000:13:55:36", "", -60, ""},
+    {"10/Oct/2000:13:55:36", "0700", -60, ""},
+    {"10/Oct/2000:13:55:36", "-07:00", -60, ""},
+    {"10/Oct/2000:13:55:36", "x0700", -60, ""},
+    {"10/Oct/2000:13:55:36", " -0700", -60, ""},
+    // Dates without all six fields.
+    {"", "-0700", -60, ""},
+    {"10/Oct/2000:13:55", "-0700", -60, ""},
+    {"10/Sept/2000:13:55:36", "-0700", -60, ""},
+    {"10-Oct-2000:13:55:36", "-0700", -60, ""},
+    {"10/Oct/2000:13:55:xx", "-0700", -60, ""},
+    // Month names that match no entry.
+    {"10/Foo/2000:13:55:36", "-0700", -60, ""},
+    {"10/Oc/2000:13:55:36", "-0700", -60, ""},
+    // Dates the calendar rejects.
+    {"31/Feb/2000:13:55:36", "-0700", -60, ""},
+    {"29/Feb/1900:13:55:36", "-0700", -60, ""},
+    {"29/Feb/2001:13:55:36", "-0700", -60, ""},
+    {"31/Apr/2000:13:55:36", "-0700", -60, ""},
+    {"00/Oct/2000:13:55:36", "-0700", -60, ""},
+    {"-1/Oct/2000:13:55:36", "-0700", -60, ""},
+    {"10/Oct/2000:24:00:00", "-0700", -60, ""},
+    {"10/Oct/2000:13:60:00", "-0700", -60, ""},
+    {"10/Oct/2000:13:55:60", "-0700", -60, ""},
+    {"10/Oct/2000:-1:55:36", "-0700", -60, ""},
+    {"10/Oct/-2000:13:55:36", "-0700", -60, ""},
+    // Fields far past 32 bits must not wrap into valid ones (2^32 + 10, 2^32 + 13, 2^64 + 2000).
+    {"4294967306/Oct/2000:13:55:36", "-0700", -60, ""},
+    {"10/Oct/2000:4294967309:55:36", "-0700", -60, ""},
+    {"10/Oct/18446744073709553616:13:55:36", "-0700", -60, ""},
+    // Log time, UTC or local time outside the years 100 to 9999.
+    {"10/Oct/0099:13:55:36", "-0700", -60, ""},
+    {"10/Oct/10000:13:55:36", "-0700", -60, ""},
+    {"01/Jan/0100:00:10:00", "+0100", 0, ""},
+    {"31/Dec/9999:23:30:00", "-0100", 0, ""},
+    {"01/Jan/0100:00:30:00", "+0000", 60, ""},
+    {"31/Dec/9999:23:30:00", "+0000", -60, ""},
+};
+
+} // namespace
+
+TEST(ToLocalLogTime, MovesTheLogTimeIntoTheComputersZone) {
+    for (const LocalTimeCase& test : kLocalTimeCases) {
+        SCOPED_TRACE(std::string(test.date) + " " + test.zone + " bias " +
+                     std::to_string(test.bias));
+        EXPECT_EQ(ToLocalLogTime(test.date, test.zone, FixedBias(test.bias)), test.result);
+    }
+}
+
+TEST(LogDateTime, MakeValidatesEveryField) {
+    const struct {
+        long long year, month, day, hour, minute, second;
+        bool valid;
+    } cases[] = {
+        {2000, 2, 29, 0, 0, 0, true},    {2004, 2, 29, 0, 0, 0, true},
+        {1900, 2, 29, 0, 0, 0, false},   {2100, 2, 29, 0, 0, 0, false},
+        {2001, 2, 29, 0, 0, 0, false},   {2001, 2, 28, 23, 59, 59, true},
+        {2000, 12, 31, 0, 0, 0, true},   {2000, 11, 31, 0, 0, 0, false},
+        {2000, 0, 1, 0, 0, 0, false},    {2000, 13, 1, 0, 0, 0, false},
+        {2000, 1, 0, 0, 0, 0, false},    {2000, 1, 32, 0, 0, 0, false},
+        {2000, 1, 1, 24, 0, 0, false},   {2000, 1, 1, 0, 60, 0, false},
+        {2000, 1, 1, 0, 0, 60, false},   {2000, 1, 1, -1, 0, 0, false},
+        {100, 1, 1, 0, 0, 0, true},      {99, 12, 31, 0, 0, 0, false},
+        {9999, 12, 31, 23, 59, 59, true}, {10000, 1, 1, 0, 0, 0, false},
+        {4294969296LL, 1, 1, 0, 0, 0, false}, {2000, 4294967297LL, 1, 0, 0, 0, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::to_string(test.year) + "-" + std::to_string(test.month) + "-" +
+                     std::to_string(test.day) + " " + std::to_string(test.hour) + ":" +
+                     std::to_string(test.minute) + ":" + std::to_string(test.second));
+        const auto value = LogDateTime::Make(test.year, test.month, test.day, test.hour,
+                                             test.minute, test.second);
+        EXPECT_EQ(value.has_value(), test.valid);
+    }
+}
+
+TEST(LogDateTime, PlusCarriesIntoDaysMonthsAndYears) {
+    struct Moment {
+        int year, month, day, hour, minute, second;
+    };
+    const struct {
+        Moment from;
+        std::int64_t seconds;
+        std::optional<Moment> to;
+    } cases[] = {
+        {{1999, 12, 31, 23, 59, 59}, 1, Moment{2000, 1, 1, 0, 0, 0}},
+        {{2000, 3, 1, 0, 0, 0}, -1, Moment{2000, 2, 29, 23, 59, 59}},
+        {{1900, 3, 1, 0, 0, 0}, -1, Moment{1900, 2, 28, 23, 59, 59}},
+        {{2000, 1, 1, 0, 0, 0}, 366LL * 86400, Moment{2001, 1, 1, 0, 0, 0}},
+        {{2000, 1, 1, 0, 0, 0}, 0, Moment{2000, 1, 1, 0, 0, 0}},
+        {{100, 1, 1, 0, 0, 0}, 0, Moment{100, 1, 1, 0, 0, 0}},
+        {{9999, 12, 31, 23, 59, 59}, 1, std::nullopt},
+        {{100, 1, 1, 0, 0, 0}, -1, std::nullopt},
+        {{2000, 1, 1, 0, 0, 0}, INT64_MAX, std::nullopt},
+        {{2000, 1, 1, 0, 0, 0}, INT64_MIN, std::nullopt},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE("plus " + std::to_string(test.seconds) + " from year " +
+                     std::to_string(test.from.year));
+        const auto from = LogDateTime::Make(test.from.year, test.from.month, test.from.day,
+                                            test.from.hour, test.from.minute, test.from.second);
+        ASSERT_TRUE(from);
+        const auto to = from->Plus(test.seconds);
+        ASSERT_EQ(to.has_value(), test.to.has_value());
+        if (!to)
+            continue;
+        EXPECT_EQ(to->year, test.to->year);
+        EXPECT_EQ(to->month, test.to->month);
+        EXPECT_EQ(to->day, test.to->day);
+        EXPECT_EQ(to->hour, test.to->hour);
+        EXPECT_EQ(to->minute, test.to->minute);
+        EXPECT_EQ(to->second, test.to->second);
+    }
+}
+
+namespace {
+
+// Sets TZ for one test and puts the old value back afterwards.
+class LocalBiasTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* tz = std::getenv("TZ"))
+            m_savedTz = tz;
+    }
+    void TearDown() override {
+        if (m_savedTz)
+            ::setenv("TZ", m_savedTz->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    static std::int32_t BiasIn(const char* tz) {
+        ::setenv("TZ", tz, 1);
+        std::int32_t bias = 12345;
+        EXPECT_TRUE(GetLocalBias(bias));
+        return bias;
+    }
+
+private:
+    std::optional<std::string> m_savedTz;
+};
+
+} // namespace
+
+TEST_F(LocalBiasTest, IsTheStandardOffsetOfTheZoneInTZ) {
+    const struct {
+        const char* tz;
+        std::int32_t bias;
+    } cases[] = {
+        {"UTC0", 0},
+        {"EST5EDT", 300},
+        {"EST5EDT,M3.2.0,M11.1.0", 300},
+        {"IST-5:30", -330},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", -60},
+        {"NST3:30NDT", 210},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.tz);
+        EXPECT_EQ(BiasIn(test.tz), test.bias);
+    }
+}
+
+TEST_F(LocalBiasTest, NamedZonesGiveTheirStandardOffset) {
+    if (!std::filesystem::exists("/usr/share/zoneinfo/Asia/Kolkata"))
+        GTEST_SKIP() << "no time zone database on this machine";
+    EXPECT_EQ(BiasIn("Asia/Kolkata"), -330);
+    EXPECT_EQ(BiasIn("America/New_York"), 300);
+    EXPECT_EQ(BiasIn("Europe/Berlin"), -60);
+}
+
+TEST_F(LocalBiasTest, LocalTimeUsesStandardTimeInSummerToo) {
+    ::setenv("TZ", "EST5EDT", 1);
+    EXPECT_EQ(ToLocalLogTime("10/Jul/2000:12:00:00", "+0000"), "10/Jul/2000:07:00:00 -0500");
+    ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    EXPECT_EQ(ToLocalLogTime("10/Jul/2000:12:00:00", "+0000"), "10/Jul/2000:13:00:00 +0100");
+}
