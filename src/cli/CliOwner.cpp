@@ -42,7 +42,7 @@ void CCliOwner::ShowTotals(const std::string& visits, const std::string& pages,
 
 void CCliOwner::CompleteConversion() {
     ClearProgressLine();
-    m_pConverter->m_xmlConvert.SaveFile(m_strOutputXml);
+    m_pConverter->SaveVisitorLog(m_strOutputXml);
     // The bar is not drawn again for the end of the conversion.
     m_bShowProgress = false;
 }

@@ -12,6 +12,7 @@
 #include "cli/AnalysisPrinter.h"
 #include "cli/CliOwner.h"
 #include "convert/ConvertError.h"
+#include "convert/OutputPathCheck.h"
 #include "xml/XmlError.h"
 
 namespace {
@@ -38,6 +39,8 @@ int RunConvert(const std::string& accessLog, const std::string& visitorLog, bool
     CLogConverter converter(owner);
     owner.Attach(converter);
     try {
+        // Fails before the work rather than after it.
+        RefuseToOverwriteAccessLog(accessLog, visitorLog);
         converter.ConvertLogToXml(accessLog);
     } catch (const std::exception& error) {
         if (showProgress)

@@ -5,6 +5,7 @@
 #include "BuildConfig.h"
 #include "convert/LogLineParser.h"
 #include "convert/LogLineReader.h"
+#include "convert/OutputPathCheck.h"
 #include "xml/XmlText.h"
 
 namespace {
@@ -40,6 +41,7 @@ CLogConverter::CLogConverter(IConvertOwner& owner, LocalBiasSource biasSource)
 
 bool CLogConverter::ConvertLogToXml(const std::string& path) {
     CLogLineReader reader(path);
+    m_strSourceLog = path;
     const std::string created = CurrentLocalTimeText();
     StartDocument(created);
 
@@ -93,6 +95,12 @@ void CLogConverter::StartDocument(const std::string& created) {
     m_strPreviousHost.clear();
     m_nPreviousVisitor = 0;
     m_nTotalVisits = m_nTotalPages = m_nTotalKB = 0;
+}
+
+void CLogConverter::SaveVisitorLog(const std::string& outputPath) const {
+    // The log stays open until here, but replacing it would still lose it.
+    RefuseToOverwriteAccessLog(m_strSourceLog, outputPath);
+    m_xmlConvert.SaveFile(outputPath);
 }
 
 bool CLogConverter::FindVisitor(std::string_view host) {

@@ -43,6 +43,10 @@ public:
     // whatever CompleteConversion throws.
     bool ConvertLogToXml(const std::string& path);
 
+    // Save the visitor log built by the last conversion. Throws CConvertError when the path is the
+    // access log itself, CXmlError when the file cannot be written (the earlier file then stays).
+    void SaveVisitorLog(const std::string& outputPath) const;
+
     // True when a visitor with this host exists; the cursor then stands on it under dataroot.
     bool FindVisitor(std::string_view host);
 
@@ -68,6 +72,7 @@ private:
     void WriteTotals();
 
     IConvertOwner& m_owner;
+    std::string m_strSourceLog; // the log of the last conversion
     LocalBiasSource m_biasSource;
     std::unordered_map<std::string, std::size_t, HostHash, std::equal_to<>> m_visitorIndex;
     std::vector<VisitorEntry> m_visitors; // in document order

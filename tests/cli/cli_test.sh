@@ -64,6 +64,12 @@ expect "output folder missing" 1 '' "cannot write visitor log '$work/no/dir.xml'
 expect "access log is a folder" 1 '' "cannot read access log '$work': Is a directory" \
     -- "$cli" convert "$work" "$work/x.xml"
 
+cp "$log" "$work/same.log"
+ln -s same.log "$work/alias.log"
+expect "output is the access log" 1 '' "cannot write visitor log '$work/alias.log': it is the access log being converted" \
+    -- "$cli" convert "$work/same.log" "$work/alias.log"
+check "access log kept" cmp -s "$log" "$work/same.log"
+
 # Analysis.
 expect "table" 0 '^10\.0\.0\.1 +2 +4 +7000  10/Oct/2000:13:55:36 -0700$' '' -- "$cli" analyze "$out"
 expect "table totals" 0 '^Total KB: 8$' '' -- "$cli" analyze "$out"

@@ -319,3 +319,11 @@ TEST(LogConverter, FailedSaveLeavesTheEarlierFileAndNoTemporary) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"access.log", "out.xml"}));
 }
+
+TEST(LogConverter, RefusesToSaveOverTheAccessLog) {
+    const std::string log = Line("A", "1");
+    Conversion c(log);
+    c.owner.savePath = c.dir.File("access.log").string();
+    EXPECT_THROW(c.Run(), CConvertError);
+    EXPECT_EQ(ReadBytes(c.dir.File("access.log")), log);
+}

@@ -16,7 +16,7 @@ public:
     void CompleteConversion() override {
         calls.push_back("complete");
         if (converter && !savePath.empty())
-            converter->m_xmlConvert.SaveFile(savePath);
+            converter->SaveVisitorLog(savePath);
     }
     bool IsLocalTime() const override { return localTime; }
     bool IsStopRequested() const override { return ++stopChecks > stopAfterChecks; }
