@@ -2,7 +2,6 @@
 // and the window side of the conversion's calls.
 
 #include <QEventLoop>
-#include <QLabel>
 #include <QProgressBar>
 
 #include <algorithm>
@@ -118,9 +117,13 @@ void CConverterDlg::ReportConversionDone(const std::string& outputPath) {
     SetDlgItemText(IDC_XML_LOG, ToQString(m_strXmlLog));
 }
 
-bool CConverterDlg::IsLocalTime() const { return m_bLocalTime; }
+bool CConverterDlg::IsLocalTime() const {
+    return m_bLocalTime;
+}
 
-bool CConverterDlg::IsStopRequested() const { return m_bStopRequested; }
+bool CConverterDlg::IsStopRequested() const {
+    return m_bStopRequested;
+}
 
 std::string CConverterDlg::OutputPathForWorker() const {
     const std::scoped_lock lock(m_exchangeMutex);

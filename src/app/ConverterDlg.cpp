@@ -27,7 +27,9 @@ CConverterDlg::CConverterDlg(QWidget* pParent)
     : CDialog(kConverterDialogTemplate, pParent), m_converter(*this),
       m_hIcon(LoadIconResource(IDR_MAINFRAME)), m_pVisitorModel(new CVisitorListModel(this)) {}
 
-CConverterDlg::~CConverterDlg() { StopConversion(); }
+CConverterDlg::~CConverterDlg() {
+    StopConversion();
+}
 
 void CConverterDlg::DoDataExchange(CDataExchange& dx) {
     CDialog::DoDataExchange(dx);

@@ -5,7 +5,9 @@
 
 #include "app/Dialog.h"
 
-QWidget* CDataExchange::Control(int nIDC) const { return m_dlg.GetDlgItem(nIDC); }
+QWidget* CDataExchange::Control(int nIDC) const {
+    return m_dlg.GetDlgItem(nIDC);
+}
 
 void DDX_Text(const CDataExchange& dx, int nIDC, std::string& value) {
     auto* edit = qobject_cast<QLineEdit*>(dx.Control(nIDC));

@@ -11,7 +11,8 @@ class CDialog;
 // The exchange never validates, so it never fails.
 class CDataExchange {
 public:
-    CDataExchange(CDialog& dlg, bool bSaveAndValidate) : m_dlg(dlg), m_bSaveAndValidate(bSaveAndValidate) {}
+    CDataExchange(CDialog& dlg, bool bSaveAndValidate)
+        : m_dlg(dlg), m_bSaveAndValidate(bSaveAndValidate) {}
 
     // The control with this id; null when the dialog has none.
     QWidget* Control(int nIDC) const;

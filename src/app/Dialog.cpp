@@ -32,15 +32,17 @@ void CDialog::Create() {
     // A dialog with a minimise box is the program's main window, with its own task-bar button.
     flags |= m_template.minimizeBox ? Qt::Window | Qt::WindowMinimizeButtonHint : Qt::Dialog;
     setWindowFlags(flags);
-    m_controls = BuildDialog(*this, m_template, [this](const ControlTemplate& item, QWidget* parent) {
-        return CreateControl(item, parent);
-    });
+    m_controls =
+        BuildDialog(*this, m_template, [this](const ControlTemplate& item, QWidget* parent) {
+            return CreateControl(item, parent);
+        });
     if (auto* ok = qobject_cast<QAbstractButton*>(GetDlgItem(IDOK)))
         connect(ok, &QAbstractButton::clicked, this, &QDialog::accept);
     if (!OnInitDialog())
         return;
     // The focus chain follows the template order; the first tab stop takes the focus.
-    for (QWidget* widget = nextInFocusChain(); widget != this; widget = widget->nextInFocusChain()) {
+    for (QWidget* widget = nextInFocusChain(); widget != this;
+         widget = widget->nextInFocusChain()) {
         if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled()) {
             widget->setFocus(Qt::TabFocusReason);
             break;
@@ -89,7 +91,9 @@ bool CDialog::OnInitDialog() {
     return true;
 }
 
-QWidget* CDialog::CreateControl(const ControlTemplate&, QWidget*) { return nullptr; }
+QWidget* CDialog::CreateControl(const ControlTemplate&, QWidget*) {
+    return nullptr;
+}
 
 void CDialog::AddSystemMenuItem(unsigned nID, const QString& text) {
     QAction* action = m_pSystemMenu->addAction(text);

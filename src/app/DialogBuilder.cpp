@@ -17,7 +17,9 @@
 
 namespace {
 
-QString Text(const ControlTemplate& item) { return ToQString(item.text); }
+QString Text(const ControlTemplate& item) {
+    return ToQString(item.text);
+}
 
 QWidget* CreateListView(QWidget* parent) {
     auto* list = new QTableView(parent);

@@ -31,7 +31,9 @@ void CVisitorListModel::SetRows(std::vector<VisitorRow> rows) {
     endResetModel();
 }
 
-void CVisitorListModel::DeleteAllItems() { SetRows({}); }
+void CVisitorListModel::DeleteAllItems() {
+    SetRows({});
+}
 
 int CVisitorListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());

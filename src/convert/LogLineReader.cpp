@@ -6,13 +6,16 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "convert/ConvertError.h"
 
 namespace {
 
 constexpr std::size_t kInitialBuffer = 1 << 20;
+constexpr std::size_t kMinimumBuffer = 4096;
 constexpr std::size_t kCompressedChunk = 1 << 18;
 
 bool StartsLikeGzip(const char* data, std::size_t size) {
@@ -155,12 +158,16 @@ CLogLineReader::CLogLineReader(const std::string& path) : m_path(path) {
     if (S_ISREG(st.st_mode))
         m_fileSize = st.st_size;
 
-    m_buffer.resize(kInitialBuffer);
+    // A small file needs no large buffer; one byte more than the file lets its end be seen.
+    m_capacity = kInitialBuffer;
+    if (m_fileSize > 0 && static_cast<std::uint64_t>(m_fileSize) < kInitialBuffer)
+        m_capacity = std::max<std::size_t>(kMinimumBuffer, static_cast<std::size_t>(m_fileSize) + 1);
+    m_buffer = std::make_unique_for_overwrite<char[]>(m_capacity);
     try {
-        m_end = file->Read(m_buffer.data(), m_buffer.size());
+        m_end = file->Read(m_buffer.get(), m_capacity);
         m_eof = m_end == 0;
-        if (StartsLikeGzip(m_buffer.data(), m_end)) {
-            m_source = std::make_unique<GzipSource>(std::move(file), m_buffer.data(), m_end);
+        if (StartsLikeGzip(m_buffer.get(), m_end)) {
+            m_source = std::make_unique<GzipSource>(std::move(file), m_buffer.get(), m_end);
             m_end = 0;
             m_eof = false;
         } else {
@@ -183,15 +190,19 @@ void CLogLineReader::FailRead(const std::string& reason) const {
 
 bool CLogLineReader::Refill() {
     if (m_begin > 0) {
-        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+        std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
         m_end -= m_begin;
         m_begin = 0;
     }
-    if (m_end == m_buffer.size())
-        m_buffer.resize(m_buffer.size() * 2);
+    if (m_end == m_capacity) { // a line longer than the buffer
+        auto larger = std::make_unique_for_overwrite<char[]>(m_capacity * 2);
+        std::memcpy(larger.get(), m_buffer.get(), m_end);
+        m_buffer = std::move(larger);
+        m_capacity *= 2;
+    }
     std::size_t got = 0;
     try {
-        got = m_source->Read(m_buffer.data() + m_end, m_buffer.size() - m_end);
+        got = m_source->Read(m_buffer.get() + m_end, m_capacity - m_end);
     } catch (const ReadFailure& failure) {
         FailRead(failure.reason);
     }
@@ -202,7 +213,7 @@ bool CLogLineReader::Refill() {
 
 bool CLogLineReader::ReadLine(std::string_view& line) {
     for (;;) {
-        const char* data = m_buffer.data();
+        const char* data = m_buffer.get();
         const char* start = data + m_begin;
         const char* end = data + m_end;
         const auto* lf = static_cast<const char*>(std::memchr(start, '\n', end - start));

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // Reads an access log line by line through a large buffer; gzip content (detected from its
 // first bytes, not its name) is inflated on the way. A line ends at LF, CR LF, or a lone CR;
@@ -37,7 +36,8 @@ private:
     std::string m_path;
     std::unique_ptr<Source> m_source;
     std::int64_t m_fileSize = 0;
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer; // left uninitialised: only read bytes are looked at
+    std::size_t m_capacity = 0;
     std::size_t m_begin = 0; // first byte not yet handed out
     std::size_t m_end = 0;   // end of the valid bytes
     bool m_eof = false;

@@ -55,7 +55,7 @@ public:
     int Error() const { return m_error; }
 
 private:
-    static constexpr std::size_t kBufferSize = 1 << 20;
+    static constexpr std::size_t kBufferSize = 1 << 16;
 
     void WriteAll(const char* data, std::size_t size) {
         while (size > 0 && !m_error) {

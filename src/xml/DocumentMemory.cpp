@@ -82,9 +82,15 @@ void Deallocate(void* pointer) {
     }
     if (--arena->liveBlocks > 0)
         return;
-    if (arena == g_current)
-        g_current = nullptr;
-    ::munmap(arena, kArenaSize);
+    if (arena != g_current) {
+        ::munmap(arena, kArenaSize);
+        return;
+    }
+    // The current arena starts over, so that small documents made one after another reuse the
+    // same memory; what lies past its first huge page goes back to the system.
+    if (arena->used > kHugePage)
+        ::madvise(reinterpret_cast<char*>(arena) + kHugePage, kArenaSize - kHugePage, MADV_DONTNEED);
+    arena->used = kArenaStart;
 }
 
 // Before main, so that no document ever holds memory from another allocator.

@@ -1,0 +1,24 @@
+#include "DialogDriver.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+
+#include "Resource.h"
+#include "app/ConverterDlg.h"
+#include "app/MessageBox.h"
+
+QString ConvertInDialog(CConverterDlg& dlg, const QString& accessLog, const QString& visitorLog) {
+    QString failure;
+    const MessageBoxHandler previous =
+        SetMessageBoxHandler([&failure](QWidget*, const QString& text) {
+            if (text != QLatin1String("Apache Log Converted to XML!"))
+                failure = text;
+        });
+    qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_SOURCE_LOG))->setText(accessLog);
+    qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_OUTPUT_XML))->setText(visitorLog);
+    dlg.OnConvert();
+    while (dlg.m_bBusy)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    SetMessageBoxHandler(previous);
+    return failure;
+}
