@@ -8,6 +8,8 @@
 #   BENCH_ROUNDS      timed rounds per command (default 5); medians are reported
 #   BENCH_EXTRA_CMD   optional shell command timed the same way; it finds the log in $BENCH_LOG
 #                     and may write into the folder $BENCH_OUT
+#   BENCH_SCALE_LINES lines of the log for the linearity check (default 10000000; 0 skips it):
+#                     convert's time per line there against the run above, and its memory
 #
 # A missed target is reported, not fatal: the exit status is 0 unless a command fails.
 set -euo pipefail
@@ -19,7 +21,7 @@ die() {
 }
 
 usage() {
-    sed -n '5,11s/^# \{0,1\}//p' "$0" >&2
+    sed -n '5,13s/^# \{0,1\}//p' "$0" >&2
     exit 2
 }
 
@@ -172,3 +174,34 @@ printf '  %-30s %9sx   %-18s %s\n' "goaccess time / convert time" "$GOACCESS_VS_
     "$(verdict "$GOACCESS_VS_CONVERT" ">=" 10)"
 printf '  %-30s %10s   %-18s %s\n' "convert peak KiB per visit" "$KIB_PER_VISIT" "under 1.5 KiB" \
     "$MEMORY_VERDICT"
+
+# Linearity: a log ten times as long must cost about ten times as much, per line within 1.3x.
+SCALE_LINES=${BENCH_SCALE_LINES:-10000000}
+if [[ $SCALE_LINES != 0 ]]; then
+    is_count "$SCALE_LINES" || die "BENCH_SCALE_LINES must be a whole number, not '$SCALE_LINES'"
+    SCALE_LOG=$WORK/access-$SCALE_LINES.log
+    if [[ ! -s $SCALE_LOG || $GENERATOR -nt $SCALE_LOG ]]; then
+        echo "bench: generating $SCALE_LINES lines into $SCALE_LOG" >&2
+        "$GENERATOR" "$SCALE_LOG.partial" "$SCALE_LINES"
+        mv -f "$SCALE_LOG.partial" "$SCALE_LOG"
+    fi
+    SCALE_XML=$OUT/scale.xml
+    cat "$SCALE_LOG" >/dev/null 2>&1 || true
+    for ((round = 1; round <= 2; ++round)); do
+        echo "bench: scale round $round of 2" >&2
+        rm -f "$SCALE_XML"
+        timed scale "$CLI" convert --quiet "$SCALE_LOG" "$SCALE_XML"
+    done
+    SCALE_VISITS=$({ grep -oE '<visit[[:space:]/>]' "$SCALE_XML" || true; } | wc -l)
+    SCALE_SECONDS=$(median "${SECONDS_OF[scale]}")
+    SCALE_PEAK=$(maximum "${PEAK_KIB_OF[scale]}")
+    PER_LINE_RATIO=$(awk -v s="$SCALE_SECONDS" -v sl="$SCALE_LINES" -v c="${MEDIAN_OF[convert]}" \
+        -v cl="$LINES" 'BEGIN { printf "%.2f", (s / sl) / (c / cl) }')
+    SCALE_KIB_PER_VISIT=$(ratio "$SCALE_PEAK" "$SCALE_VISITS")
+    echo
+    echo "  scale: $SCALE_LINES lines converted in $SCALE_SECONDS s (median of 2), peak $SCALE_PEAK KiB, $SCALE_VISITS visits"
+    printf '  %-30s %9sx   %-18s %s\n' "time per line, scale / base" "$PER_LINE_RATIO" "at most 1.3x" \
+        "$(verdict "$PER_LINE_RATIO" "<=" 1.3)"
+    printf '  %-30s %10s   %-18s %s\n' "scale peak KiB per visit" "$SCALE_KIB_PER_VISIT" "under 1.5 KiB" \
+        "$(verdict "$SCALE_KIB_PER_VISIT" "<" 1.5)"
+fi
