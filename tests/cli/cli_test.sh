@@ -4,7 +4,7 @@ set -u
 cli=$1
 data=$2
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'umount "$work/full" 2>/dev/null; rm -rf "$work"' EXIT
 passed=0
 failed=0
 
@@ -69,6 +69,28 @@ ln -s same.log "$work/alias.log"
 expect "output is the access log" 1 '' "cannot write visitor log '$work/alias.log': it is the access log being converted" \
     -- "$cli" convert "$work/same.log" "$work/alias.log"
 check "access log kept" cmp -s "$log" "$work/same.log"
+
+# Hostile access logs: nothing usable, but a valid, empty visitor log and exit 0.
+head -c 1048576 /dev/zero >"$work/nul.log"
+expect "log of NUL bytes" 0 '^Total Pages: 0$' EMPTY -- "$cli" convert --quiet "$work/nul.log" "$work/nul.xml"
+head -c 104857600 /dev/zero | tr '\0' 'a' >"$work/long.log"
+expect "100 MB line without terminator" 0 '^Total Pages: 0$' EMPTY -- "$cli" convert --quiet "$work/long.log" "$work/long.xml"
+rm -f "$work/long.log"
+gzip -c "$log" | head -c 60 >"$work/cut.log.gz"
+expect "gzip cut short" 1 '' "cannot read access log '$work/cut.log.gz': the compressed data is cut short" \
+    -- "$cli" convert "$work/cut.log.gz" "$work/cut.xml"
+check "nothing written for a cut gzip" test ! -e "$work/cut.xml"
+
+# A full disk: a tiny tmpfs where this runs as root and may mount; the earlier file survives.
+if [ "$(id -u)" = 0 ] && mkdir -p "$work/full" && mount -t tmpfs -o size=64k tmpfs "$work/full" 2>/dev/null; then
+    printf 'earlier' >"$work/full/visitors.xml"
+    for i in $(seq 1 2000); do sed "s/^10\.0\.0\./10.$i./" "$log"; done >"$work/big.log"
+    expect "disk full" 1 '' "cannot write visitor log '$work/full/visitors.xml': No space left on device" \
+        -- "$cli" convert --quiet "$work/big.log" "$work/full/visitors.xml"
+    check "earlier file kept on a full disk" test "$(cat "$work/full/visitors.xml")" = earlier
+    check "no temporary left on a full disk" test "$(ls -A "$work/full")" = visitors.xml
+    umount "$work/full"
+fi
 
 # Analysis.
 expect "table" 0 '^10\.0\.0\.1 +2 +4 +7000  10/Oct/2000:13:55:36 -0700$' '' -- "$cli" analyze "$out"

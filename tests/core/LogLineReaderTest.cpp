@@ -101,3 +101,20 @@ TEST(LogLineReader, NamedPipeWithoutWriterEndsInsteadOfWaiting) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_TRUE(ReadAll(fifo).empty());
 }
+
+TEST(LogLineReader, FileThatShrinksWhileReadEndsCleanly) {
+    TempDir dir;
+    const auto path = dir.File("access.log");
+    std::string content;
+    for (int i = 0; i < 100000; ++i)
+        content += "line " + std::to_string(i) + "\n";
+    WriteBytes(path, content);
+    CLogLineReader reader(path.string());
+    std::string_view line;
+    ASSERT_TRUE(reader.ReadLine(line));
+    std::filesystem::resize_file(path, 10);
+    std::size_t more = 0;
+    while (reader.ReadLine(line))
+        ++more;
+    EXPECT_LT(more, 100000u); // what was already buffered, then the end
+}

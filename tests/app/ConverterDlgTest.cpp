@@ -1,0 +1,382 @@
+// The main window without conversions: its fresh state, data exchange, layout, About box,
+// system menu, progress scale and the Analize command.
+
+#include <QtTest>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QTableView>
+
+#include <limits>
+
+#include "DialogTestSupport.h"
+#include "Resource.h"
+#include "analyze/VisitorLogAnalysis.h"
+#include "app/AboutDlg.h"
+#include "app/ConverterDlg.h"
+
+namespace {
+
+// Every text that does not fit the room the style leaves it in its control, as readable lines.
+QStringList TextsThatDoNotFit(QWidget& dlg) {
+    QStringList problems;
+    auto check = [&](QWidget* control, const QString& text, const QRect& room) {
+        const QFontMetrics metrics(control->font());
+        const QSize needed(metrics.horizontalAdvance(text), metrics.height());
+        if (!text.isEmpty() && (needed.width() > room.width() || needed.height() > room.height()))
+            problems << QStringLiteral("%1 \"%2\" needs %3x%4, has %5x%6")
+                            .arg(control->objectName(), text)
+                            .arg(needed.width())
+                            .arg(needed.height())
+                            .arg(room.width())
+                            .arg(room.height());
+    };
+    QStyle* style = dlg.style();
+    for (QWidget* control : dlg.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->isWindow())
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(control)) {
+            check(label, label->text(), label->contentsRect());
+        } else if (auto* checkBox = qobject_cast<QCheckBox*>(control)) {
+            QStyleOptionButton option;
+            option.initFrom(checkBox);
+            option.text = checkBox->text();
+            check(checkBox, option.text,
+                  style->subElementRect(QStyle::SE_CheckBoxContents, &option, checkBox));
+        } else if (auto* button = qobject_cast<QPushButton*>(control)) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            check(button, option.text,
+                  style->subElementRect(QStyle::SE_PushButtonContents, &option, button));
+        } else if (auto* box = qobject_cast<QGroupBox*>(control)) {
+            check(box, box->title(), box->rect().adjusted(8, 0, -8, 0));
+        } else if (auto* list = qobject_cast<QTableView*>(control)) {
+            const int margin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list);
+            for (int column = 0; column < list->model()->columnCount(); ++column) {
+                const QString heading =
+                    list->model()->headerData(column, Qt::Horizontal).toString();
+                check(list->horizontalHeader(), heading,
+                      QRect(0, 0, list->horizontalHeader()->sectionSize(column) - 2 * margin,
+                            list->horizontalHeader()->height()));
+            }
+        }
+    }
+    return problems;
+}
+
+// Controls that cross each other, cross a group box's frame or stick out of the window.
+QStringList UntidyControls(QWidget& dlg) {
+    QStringList problems;
+    QList<QWidget*> controls = dlg.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    controls.removeIf([](QWidget* control) { return control->isWindow(); });
+    auto name = [](QWidget* control) {
+        const QString text = control->property("text").toString();
+        return control->objectName() + (text.isEmpty() ? QString() : " \"" + text + "\"");
+    };
+    for (QWidget* control : controls) {
+        if (!dlg.rect().contains(control->geometry()))
+            problems << name(control) + " sticks out of the window";
+        for (QWidget* other : controls) {
+            if (other <= control || !control->geometry().intersects(other->geometry()))
+                continue;
+            const bool frames =
+                qobject_cast<QGroupBox*>(control) || qobject_cast<QGroupBox*>(other);
+            const bool inside = control->geometry().contains(other->geometry()) ||
+                                other->geometry().contains(control->geometry());
+            if (!frames || !inside)
+                problems << name(control) + " overlaps " + name(other);
+        }
+    }
+    return problems;
+}
+
+// moc cannot read raw string literals, hence the escaped quotes.
+const std::string kVisitorLog =
+    "<?xml version=\"1.0\"?>\n"
+    "<dataroot vendor=\"Orvella LLC.\" url=\"https://www.orvella.example/\" created=\"now\" "
+    "totalvisitors=\"4\" totalpages=\"9\" totalKB=\"12\">\n"
+    "  <visitor host=\"10.0.0.1\" visits=\"2\" pages=\"4\" bytes=\"7000\"><visits><visit "
+    "date=\"10/Oct/2000:13:55:36 -0700\"/><visit date=\"10/Oct/2000:14:00:00 "
+    "-0700\"/></visits></visitor>\n"
+    "  <note>not a visitor</note>\n"
+    "  <visitor host=\"10.0.0.2\" visits=\"1\" pages=\"1\" bytes=\"4096\"/>\n"
+    "  <visitor visits=\"1\" pages=\"4\" bytes=\"10\"><visits/></visitor>\n"
+    "</dataroot>\n";
+
+using Rows = QList<QStringList>;
+
+const Rows kVisitorLogRows{
+    {"10.0.0.1", "2", "4", "7000", "10/Oct/2000:13:55:36 -0700"},
+    {"10.0.0.2", "1", "1", "4096", ""},
+    {"", "1", "4", "10", ""},
+};
+
+Rows ListRows(const CConverterDlg& dlg) {
+    Rows rows;
+    const QAbstractItemModel* model = dlg.m_listVisitors->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells << model->index(row, column).data().toString();
+        rows << cells;
+    }
+    return rows;
+}
+
+QStringList Totals(const CConverterDlg& dlg) {
+    return {ControlText(dlg, IDC_TOTAL_VISITORS), ControlText(dlg, IDC_TOTAL_PAGES),
+            ControlText(dlg, IDC_TOTAL_KB)};
+}
+
+void Analyze(CConverterDlg& dlg, const QString& path) {
+    TypeInto(dlg, IDC_XML_LOG, path);
+    dlg.UpdateData(true);
+    QTest::mouseClick(qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_ANALIZE)), Qt::LeftButton);
+}
+
+} // namespace
+
+class ConverterDlgTest : public QObject {
+    Q_OBJECT
+private slots:
+    void freshStart() {
+        CConverterDlg dlg;
+        dlg.Create();
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Tallyvane"));
+        for (int id : {IDC_SOURCE_LOG, IDC_OUTPUT_XML, IDC_XML_LOG})
+            QCOMPARE(ControlText(dlg, id), QString());
+        for (int id : {IDC_LOCAL_TIME, IDC_SHOW_IN_BROWSER})
+            QVERIFY(!qobject_cast<QCheckBox*>(dlg.GetDlgItem(id))->isChecked());
+        QCOMPARE(Totals(dlg), QStringList({"0", "0", "0"}));
+        QCOMPARE(dlg.m_progress->value(), dlg.m_progress->minimum());
+        QVERIFY(!dlg.m_bBusy);
+        QCOMPARE(QApplication::focusWidget(), dlg.GetDlgItem(IDC_SOURCE_LOG));
+        QVERIFY(qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_CONVERT))->isDefault());
+
+        QTableView* list = dlg.m_listVisitors;
+        QCOMPARE(list->model()->rowCount(), 0);
+        const QList<int> widths{120, 90, 90, 100, 180};
+        QCOMPARE(list->model()->columnCount(), widths.size());
+        for (int column = 0; column < widths.size(); ++column) {
+            QCOMPARE(list->model()->headerData(column, Qt::Horizontal).toString(),
+                     QString::fromLatin1(kVisitorColumnHeadings[column]));
+            QCOMPARE(list->horizontalHeader()->sectionSize(column), widths[column]);
+        }
+        QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+        QVERIFY(list->showGrid());
+        QVERIFY(!list->isSortingEnabled());
+
+        const QList<QSize> iconSizes = dlg.windowIcon().availableSizes();
+        QVERIFY(iconSizes.contains(QSize(32, 32)));
+        QVERIFY(iconSizes.contains(QSize(16, 16)));
+    }
+
+    // The five bound values go to the members they belong to, and back.
+    void dataExchange() {
+        CConverterDlg dlg;
+        dlg.Create();
+        TypeInto(dlg, IDC_SOURCE_LOG, "in.log");
+        TypeInto(dlg, IDC_OUTPUT_XML, "out.xml");
+        TypeInto(dlg, IDC_XML_LOG, "old.xml");
+        qobject_cast<QCheckBox*>(dlg.GetDlgItem(IDC_LOCAL_TIME))->setChecked(true);
+        dlg.UpdateData(true);
+        QCOMPARE(QString::fromStdString(dlg.m_strSourceLog), QStringLiteral("in.log"));
+        QCOMPARE(QString::fromStdString(dlg.m_strOutputXml), QStringLiteral("out.xml"));
+        QCOMPARE(QString::fromStdString(dlg.m_strXmlLog), QStringLiteral("old.xml"));
+        QVERIFY(dlg.IsLocalTime());
+        QVERIFY(!dlg.m_bShowInBrowser);
+
+        dlg.m_strSourceLog = "a.log";
+        dlg.m_strOutputXml = "b.xml";
+        dlg.m_strXmlLog = "c.xml";
+        dlg.m_bLocalTime = false;
+        dlg.m_bShowInBrowser = true;
+        dlg.UpdateData(false);
+        QCOMPARE(ControlText(dlg, IDC_SOURCE_LOG), "a.log");
+        QCOMPARE(ControlText(dlg, IDC_OUTPUT_XML), "b.xml");
+        QCOMPARE(ControlText(dlg, IDC_XML_LOG), "c.xml");
+        QVERIFY(!qobject_cast<QCheckBox*>(dlg.GetDlgItem(IDC_LOCAL_TIME))->isChecked());
+        QVERIFY(qobject_cast<QCheckBox*>(dlg.GetDlgItem(IDC_SHOW_IN_BROWSER))->isChecked());
+    }
+
+    void layout_data() {
+        QTest::addColumn<bool>("about");
+        QTest::newRow("main window") << false;
+        QTest::newRow("About box") << true;
+    }
+    void layout() {
+        QFETCH(bool, about);
+        CConverterDlg main;
+        CAboutDlg aboutBox;
+        CDialog& dlg = about ? static_cast<CDialog&>(aboutBox) : main;
+        dlg.Create();
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        const QStringList clipped = TextsThatDoNotFit(dlg);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("\n")));
+        const QStringList untidy = UntidyControls(dlg);
+        QVERIFY2(untidy.isEmpty(), qPrintable(untidy.join("\n")));
+    }
+
+    void aboutBox_data() {
+        QTest::addColumn<unsigned>("command");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("16, the About item") << 16u << true;
+        QTest::newRow("31, low bits set") << 31u << true;
+        QTest::newRow("15") << 15u << false;
+        QTest::newRow("32") << 32u << false;
+    }
+    void aboutBox() {
+        QFETCH(unsigned, command);
+        QFETCH(bool, opens);
+        CConverterDlg dlg;
+        dlg.Create();
+        dlg.show();
+        QStringList texts;
+        bool linksAttached = false;
+        ModalAnswerer answerer([&](QWidget* window) {
+            if (auto* about = qobject_cast<CAboutDlg*>(window)) {
+                for (QLabel* label : about->findChildren<QLabel*>())
+                    texts << label->text();
+                linksAttached = about->m_linkHome && about->m_linkNotice &&
+                                about->m_linkHome->objectName() == "IDC_ABOUT_HOME" &&
+                                about->m_linkNotice->objectName() == "IDC_ABOUT_NOTICE";
+            }
+        });
+        dlg.OnSysCommand(command);
+        QCOMPARE(answerer.seen.size(), opens ? 1 : 0);
+        if (!opens)
+            return;
+        QCOMPARE(answerer.seen[0].className, QStringLiteral("CAboutDlg"));
+        QCOMPARE(answerer.seen[0].title, QStringLiteral("About Tallyvane"));
+        QVERIFY(texts.contains("Tallyvane Version 1.2.5"));
+        QVERIFY(linksAttached);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+#ifndef Q_OS_WIN
+    // Without access to the window's system menu, a right click on the dialog shows its stand-in.
+    void systemMenuStandIn() {
+        CConverterDlg dlg;
+        dlg.Create();
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        auto* menu = dlg.findChild<QMenu*>(QStringLiteral("SystemMenu"));
+        QVERIFY(menu);
+        const QList<QAction*> actions = menu->actions();
+        QVERIFY(actions.size() >= 2);
+        QVERIFY(actions[actions.size() - 2]->isSeparator());
+        QAction* aboutItem = actions.last();
+        QCOMPARE(aboutItem->text(), QStringLiteral("&About Tallyvane..."));
+
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 200),
+                                     dlg.mapToGlobal(QPoint(5, 200)));
+        QApplication::sendEvent(&dlg, &rightClick);
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+
+        ModalAnswerer answerer;
+        aboutItem->trigger();
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen[0].className, QStringLiteral("CAboutDlg"));
+    }
+#endif
+
+    // The bar's scale covers the whole range, also past the int range of the widget.
+    void progressScale_data() {
+        QTest::addColumn<qint64>("range");
+        QTest::addColumn<qint64>("position");
+        QTest::addColumn<int>("permille");
+        QTest::newRow("small") << qint64(100) << qint64(50) << 500;
+        QTest::newRow("past the int range")
+            << qint64(5'000'000'000) << qint64(2'500'000'000) << 500;
+        QTest::newRow("largest range")
+            << std::numeric_limits<qint64>::max() << std::numeric_limits<qint64>::max() / 4 << 250;
+        QTest::newRow("position past the end") << qint64(1000) << qint64(5000) << 1000;
+    }
+    void progressScale() {
+        QFETCH(qint64, range);
+        QFETCH(qint64, position);
+        QFETCH(int, permille);
+        CConverterDlg dlg;
+        dlg.Create();
+        dlg.SetProgressRange(range);
+        dlg.SetProgressPos(position);
+        QCoreApplication::sendPostedEvents(&dlg, QEvent::MetaCall);
+        QCOMPARE(dlg.m_progress->minimum(), 0);
+        QVERIFY(dlg.m_progress->maximum() > 0);
+        const qint64 shown = qint64(dlg.m_progress->value()) * 1000 / dlg.m_progress->maximum();
+        QVERIFY2(qAbs(shown - permille) <= 1, qPrintable(QString::number(shown)));
+    }
+
+    // Each case first shows the sample visitor log, then analyses the case's file.
+    void analyze_data() {
+        QTest::addColumn<QByteArray>("content"); // null: no such file
+        QTest::addColumn<QStringList>("totals");
+        QTest::addColumn<Rows>("rows");
+        const QStringList sampleTotals{"4", "9", "12"};
+        QTest::newRow("the same log twice gives the same rows")
+            << QByteArray::fromStdString(kVisitorLog) << sampleTotals << kVisitorLogRows;
+        QTest::newRow("missing file: list emptied, totals kept")
+            << QByteArray() << sampleTotals << Rows{};
+        QTest::newRow("not XML: list emptied, totals kept")
+            << QByteArray("this is not XML") << sampleTotals << Rows{};
+        QTest::newRow("no dataroot: list emptied, totals kept")
+            << QByteArray("<?xml version=\"1.0\"?><other totalvisitors=\"1\"/>") << sampleTotals
+            << Rows{};
+        QTest::newRow("dataroot without visitors")
+            << QByteArray("<dataroot totalvisitors=\"1\" totalpages=\"2\"><x/></dataroot>")
+            << QStringList{"1", "2", ""} << Rows{};
+    }
+    void analyze() {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, totals);
+        QFETCH(Rows, rows);
+        QTemporaryDir dir;
+        const QString sample = WriteTestFile(dir, "sample.xml", kVisitorLog);
+        const QString path = content.isNull()
+                                 ? dir.filePath("missing.xml")
+                                 : WriteTestFile(dir, "case.xml", content.toStdString());
+        CConverterDlg dlg;
+        dlg.Create();
+        dlg.show();
+        ModalAnswerer answerer;
+
+        Analyze(dlg, sample);
+        QCOMPARE(Totals(dlg), QStringList({"4", "9", "12"}));
+        QCOMPARE(ListRows(dlg), kVisitorLogRows);
+
+        Analyze(dlg, path);
+        QCOMPARE(Totals(dlg), totals);
+        QCOMPARE(ListRows(dlg), rows);
+        QVERIFY(answerer.seen.isEmpty());
+    }
+
+    // Analize reads the path stored by the last data exchange, not the one just typed.
+    void analyzeUsesStoredPath() {
+        QTemporaryDir dir;
+        const QString sample = WriteTestFile(dir, "sample.xml", kVisitorLog);
+        CConverterDlg dlg;
+        dlg.Create();
+        dlg.show();
+        Analyze(dlg, sample);
+        TypeInto(dlg, IDC_XML_LOG, dir.filePath("missing.xml"));
+        QTest::mouseClick(qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_ANALIZE)), Qt::LeftButton);
+        QCOMPARE(ListRows(dlg), kVisitorLogRows);
+    }
+};
+
+QTEST_MAIN(ConverterDlgTest)
+#include "ConverterDlgTest.moc"
