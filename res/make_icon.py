@@ -36,20 +36,19 @@ def draw(size):
     fill(left, bottom - 1, right, bottom, BLACK)
     fill(left, top, left + 1, bottom, BLACK)
     fill(right - 1, top + fold, right, bottom, BLACK)
-    for i in range(fold + 1):
-        x = right - fold - 1 + i
-        for y in range(top, top + i):
-            img[y][x] = CLEAR if x > right - fold - 1 + (y - top) else img[y][x]
-        img[top + i - 1 if i else top][x] = BLACK
+    for dy in range(fold):
+        for dx in range(fold):
+            flap = SILVER if dx < dy else BLACK if dx == dy else CLEAR
+            img[top + dy][right - fold + dx] = flap
+    fill(right - fold, top, right - fold + 1, top + fold, BLACK)
     fill(right - fold, top + fold - 1, right, top + fold, BLACK)
-    fill(right - fold - 1, top, right - fold, top + fold, BLACK)
     # three lines of log text
     for row in range(3):
         y = top + (2 + row * 2) * u - (u // 2)
         fill(left + 2 * u, y, right - (fold + u if row == 0 else 2 * u), y + 1, GRAY)
     # the bar chart
     base = bottom - 2 * u
-    for i, (height, colour) in enumerate([(3, TEAL), (6, BLUE), (4, GREEN)]):
+    for i, (height, colour) in enumerate([(3, TEAL), (5, BLUE), (4, GREEN)]):
         x = left + (2 + i * 3) * u
         fill(x, base - height * u, x + 2 * u, base, colour)
     fill(left + u, base, right - u, base + 1, NAVY)

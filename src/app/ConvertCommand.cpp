@@ -103,18 +103,22 @@ void CConverterDlg::CompleteConversion() {
     // Closing may have begun while saving; the interface thread must not be asked to wait then.
     if (m_bStopRequested)
         return;
-    QMetaObject::invokeMethod(
-        this, [this, outputPath] { ReportConversionDone(outputPath); },
-        Qt::BlockingQueuedConnection);
+    // The worker waits here until the user has closed the completion box.
+    QMetaObject::invokeMethod(this, "ReportConversionDone", Qt::BlockingQueuedConnection,
+                              Q_ARG(QString, QString::fromStdString(outputPath)));
+    // Qt's wait is invisible to ThreadSanitizer; this pairs with the release below so that it
+    // sees the argument read before this thread's stack moves on.
+    m_nReportsReturned.load(std::memory_order_acquire);
 }
 
-void CConverterDlg::ReportConversionDone(const std::string& outputPath) {
-    if (m_bStopRequested)
-        return;
-    ShowMessageBox(this, QStringLiteral("Apache Log Converted to XML!"));
-    m_strXmlLog = outputPath;
-    ApplyProgressPos(0);
-    SetDlgItemText(IDC_XML_LOG, ToQString(m_strXmlLog));
+void CConverterDlg::ReportConversionDone(const QString& outputPath) {
+    if (!m_bStopRequested) {
+        ShowMessageBox(this, QStringLiteral("Apache Log Converted to XML!"));
+        m_strXmlLog = outputPath.toStdString();
+        ApplyProgressPos(0);
+        SetDlgItemText(IDC_XML_LOG, outputPath);
+    }
+    m_nReportsReturned.fetch_add(1, std::memory_order_release);
 }
 
 bool CConverterDlg::IsLocalTime() const {

@@ -73,16 +73,18 @@ public:
 protected:
     void DoDataExchange(CDataExchange& dx) override;
     bool OnInitDialog() override;
+    // Asks the worker to stop and runs the events it may be waiting for until it has ended.
+    // A class that overrides the conversion's calls runs this in its own destructor, before
+    // its part of the object goes.
+    void StopConversion();
 
 private:
     void ConvertThreadProc(std::string sourceLog);
     // Interface-thread halves of the worker's calls.
     void ApplyProgressRange(std::int64_t n);
     void ApplyProgressPos(std::int64_t p);
-    void ReportConversionDone(const std::string& outputPath);
+    Q_INVOKABLE void ReportConversionDone(const QString& outputPath);
     void OnConversionEnded(const std::optional<std::string>& failure);
-    // Asks the worker to stop and runs the events it may be waiting for until it has ended.
-    void StopConversion();
     std::string OutputPathForWorker() const;
 
     CVisitorListModel* m_pVisitorModel = nullptr;
@@ -90,5 +92,6 @@ private:
     std::atomic<bool> m_bStopRequested{false};
     std::thread m_worker;
     QEventLoop* m_pStopWait = nullptr;
+    std::atomic<unsigned> m_nReportsReturned{0};
     int m_nProgressShift = 0; // progress values are shifted right to fit the bar's int range
 };

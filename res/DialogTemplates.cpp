@@ -1,0 +1,78 @@
+#include "DialogTemplates.h"
+
+#include <array>
+
+#include "BuildConfig.h"
+#include "Resource.h"
+
+namespace {
+
+using enum ControlKind;
+
+// The maker's texts shown in the windows.
+constexpr std::string_view kProductName = "Orvella Uptime Watch";
+constexpr std::string_view kProductDescription =
+    "Uptime Watch checks your web site around the clock and alerts you when it goes down.";
+constexpr std::string_view kLegalNotice = "Copyright (C) 2024 Orvella LLC.";
+constexpr std::string_view kHomeAddressText = "www.orvella.example";
+
+constexpr std::string_view kStatic = "IDC_STATIC";
+
+// In template order, which is also the tab order and the stacking order.
+constexpr std::array kConverterControls{
+    ControlTemplate{IDC_PROGRESS, "IDC_PROGRESS", ProgressBar, "", 21, 167, 322, 14, false},
+    ControlTemplate{IDC_SOURCE_LOG, "IDC_SOURCE_LOG", Edit, "", 78, 111, 265, 14, true},
+    ControlTemplate{IDC_OUTPUT_XML, "IDC_OUTPUT_XML", Edit, "", 78, 130, 265, 14, true},
+    ControlTemplate{kNoControlId, kStatic, StaticText, "Source Log file:", 20, 112, 50, 8, false},
+    ControlTemplate{kNoControlId, kStatic, StaticText, "Output XML file:", 20, 131, 52, 8, false},
+    ControlTemplate{IDC_OPEN, "IDC_OPEN", PushButton, "Open", 352, 111, 50, 14, true},
+    ControlTemplate{IDC_SAVE, "IDC_SAVE", PushButton, "Save", 352, 130, 50, 14, true},
+    ControlTemplate{IDC_CONVERT, "IDC_CONVERT", DefPushButton, "Convert", 352, 149, 50, 14, true},
+    ControlTemplate{IDC_BANNER, "IDC_BANNER", BitmapStatic, "", 7, 7, 409, 54, false},
+    ControlTemplate{IDC_PRODUCT_LINK, "IDC_PRODUCT_LINK", StaticText, kProductName, 156, 64, 111, 8,
+                    false},
+    ControlTemplate{IDC_DESCRIPTION_LINK, "IDC_DESCRIPTION_LINK", StaticText, kProductDescription,
+                    12, 77, 334, 8, false},
+    ControlTemplate{kNoControlId, kStatic, GroupBox, "Convert Apache Log File to XML document", 13,
+                    94, 395, 94, false},
+    ControlTemplate{IDC_LOCAL_TIME, "IDC_LOCAL_TIME", AutoCheckBox,
+                    "Convert Log Time to Local Computer Time", 20, 151, 146, 10, true},
+    ControlTemplate{IDC_VIEW_LOG, "IDC_VIEW_LOG", PushButton, "View Log", 352, 167, 50, 14, true},
+    ControlTemplate{kNoControlId, kStatic, StaticText, "Select XML Log:", 19, 207, 54, 8, false},
+    ControlTemplate{IDC_XML_LOG, "IDC_XML_LOG", Edit, "", 78, 205, 210, 14, true},
+    ControlTemplate{IDC_BROWSE, "IDC_BROWSE", PushButton, "Browse...", 292, 205, 50, 14, true},
+    ControlTemplate{kNoControlId, kStatic, GroupBox, "Analize XML Log File", 14, 191, 394, 37,
+                    false},
+    ControlTemplate{IDC_SHOW_IN_BROWSER, "IDC_SHOW_IN_BROWSER", AutoCheckBox,
+                    "Show XML Log File in Browser after converting", 173, 151, 167, 10, true},
+    ControlTemplate{IDC_ANALIZE, "IDC_ANALIZE", PushButton, "Analize", 352, 205, 50, 14, true},
+    ControlTemplate{kNoControlId, kStatic, StaticText, "Total Visitors:", 17, 234, 43, 8, false},
+    ControlTemplate{IDC_TOTAL_VISITORS, "IDC_TOTAL_VISITORS", StaticText, "0", 64, 234, 82, 8,
+                    false},
+    ControlTemplate{kNoControlId, kStatic, StaticText, "Total Pages:", 157, 234, 41, 8, false},
+    ControlTemplate{IDC_TOTAL_PAGES, "IDC_TOTAL_PAGES", StaticText, "0", 202, 234, 81, 8, false},
+    ControlTemplate{kNoControlId, kStatic, StaticText, "Total KB:", 290, 234, 30, 8, false},
+    ControlTemplate{IDC_TOTAL_KB, "IDC_TOTAL_KB", StaticText, "0", 327, 234, 77, 8, false},
+    ControlTemplate{IDC_VISITOR_LIST, "IDC_VISITOR_LIST", ListView, "", 15, 248, 392, 134, true},
+    ControlTemplate{IDC_DOWNLOAD, "IDC_DOWNLOAD", PushButton, "Download Now!", 349, 74, 58, 14,
+                    true},
+};
+
+constexpr std::array kAboutControls{
+    ControlTemplate{kNoControlId, kStatic, IconStatic, "", 11, 17, 20, 20, false, IDR_MAINFRAME},
+    ControlTemplate{kNoControlId, kStatic, StaticText, "Tallyvane Version " TALLYVANE_VERSION_TEXT,
+                    40, 16, 119, 8, false},
+    ControlTemplate{IDC_ABOUT_NOTICE, "IDC_ABOUT_NOTICE", StaticText, kLegalNotice, 40, 30, 119, 8,
+                    false},
+    ControlTemplate{IDOK, "IDOK", DefPushButton, "OK", 178, 7, 50, 14, true},
+    ControlTemplate{IDC_ABOUT_HOME, "IDC_ABOUT_HOME", StaticText, kHomeAddressText, 40, 44, 119, 8,
+                    false},
+};
+
+} // namespace
+
+const DialogTemplate kConverterDialogTemplate{
+    IDD_CONVERTER_DIALOG, "Tallyvane", 423, 389, "MS Sans Serif", 8, true, kConverterControls};
+
+const DialogTemplate kAboutDialogTemplate{
+    IDD_ABOUTBOX, "About Tallyvane", 235, 71, "MS Sans Serif", 8, false, kAboutControls};

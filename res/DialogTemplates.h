@@ -1,0 +1,9 @@
+#pragma once
+
+#include "app/DialogTemplate.h"
+
+// Dialog template 102, the main window.
+extern const DialogTemplate kConverterDialogTemplate;
+
+// Dialog template 100, the About box.
+extern const DialogTemplate kAboutDialogTemplate;

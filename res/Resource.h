@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string_view>
+
+// Resource ids of the program: dialogs, strings, images, controls and commands.
+
+inline constexpr int IDOK = 1;
+
+inline constexpr int IDD_ABOUTBOX = 100;
+inline constexpr int IDS_ABOUTBOX = 101;
+inline constexpr int IDD_CONVERTER_DIALOG = 102;
+inline constexpr int IDR_MAINFRAME = 128;
+
+// Main dialog controls.
+inline constexpr int IDC_PROGRESS = 1000;
+inline constexpr int IDC_SOURCE_LOG = 1001;
+inline constexpr int IDC_OUTPUT_XML = 1002;
+inline constexpr int IDC_OPEN = 1003;
+inline constexpr int IDC_SAVE = 1004;
+inline constexpr int IDC_CONVERT = 1005;
+inline constexpr int IDC_BANNER = 1006;
+inline constexpr int IDC_PRODUCT_LINK = 1007;
+inline constexpr int IDC_DESCRIPTION_LINK = 1008;
+inline constexpr int IDC_LOCAL_TIME = 1009;
+inline constexpr int IDC_VIEW_LOG = 1010;
+inline constexpr int IDC_XML_LOG = 1011;
+inline constexpr int IDC_BROWSE = 1012;
+inline constexpr int IDC_SHOW_IN_BROWSER = 1013;
+inline constexpr int IDC_ANALIZE = 1014;
+inline constexpr int IDC_TOTAL_VISITORS = 1015;
+inline constexpr int IDC_TOTAL_PAGES = 1016;
+inline constexpr int IDC_TOTAL_KB = 1017;
+inline constexpr int IDC_VISITOR_LIST = 1018;
+inline constexpr int IDC_DOWNLOAD = 1019;
+
+// About box controls (their own numbering, shared with the main dialog's by chance).
+inline constexpr int IDC_ABOUT_NOTICE = 1008;
+inline constexpr int IDC_ABOUT_HOME = 1009;
+
+// System-menu command of the About item; the low four bits belong to the system.
+inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
+
+// String 101, the About item of the system menu.
+inline constexpr std::string_view kStrAboutBox = "&About Tallyvane...";
