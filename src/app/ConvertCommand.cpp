@@ -34,27 +34,29 @@ void CConverterDlg::OnConvert() {
 }
 
 void CConverterDlg::ConvertThreadProc(std::string sourceLog) {
-    std::optional<std::string> failure;
+    bool failed = false;
+    QString failure;
     try {
         m_converter.ConvertLogToXml(sourceLog);
     } catch (const std::exception& error) {
-        failure = error.what();
+        failed = true;
+        failure = ToQString(error.what());
     }
-    QMetaObject::invokeMethod(
-        this, [this, failure] { OnConversionEnded(failure); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "OnConversionEnded", Qt::QueuedConnection, Q_ARG(bool, failed),
+                              Q_ARG(QString, failure));
 }
 
-void CConverterDlg::OnConversionEnded(const std::optional<std::string>& failure) {
+void CConverterDlg::OnConversionEnded(bool failed, const QString& failure) {
     m_worker.join();
     m_bBusy = false;
     if (m_pStopWait) {
         m_pStopWait->quit();
         return;
     }
-    if (failure && !m_bStopRequested) {
+    if (failed && !m_bStopRequested) {
         ApplyProgressRange(100);
         ApplyProgressPos(0);
-        ShowMessageBox(this, ToQString(*failure));
+        ShowMessageBox(this, failure);
     }
 }
 
@@ -71,25 +73,26 @@ void CConverterDlg::StopConversion() {
 }
 
 void CConverterDlg::SetProgressRange(std::int64_t n) {
-    QMetaObject::invokeMethod(
-        this, [this, n] { ApplyProgressRange(n); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "ApplyProgressRange", Qt::QueuedConnection,
+                              Q_ARG(qint64, n));
 }
 
 void CConverterDlg::SetProgressPos(std::int64_t p) {
-    QMetaObject::invokeMethod(
-        this, [this, p] { ApplyProgressPos(p); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "ApplyProgressPos", Qt::QueuedConnection, Q_ARG(qint64, p));
 }
 
 void CConverterDlg::ShowTotals(const std::string& visits, const std::string& pages,
                                const std::string& kilobytes) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, visits, pages, kilobytes] {
-            SetDlgItemText(IDC_TOTAL_VISITORS, ToQString(visits));
-            SetDlgItemText(IDC_TOTAL_PAGES, ToQString(pages));
-            SetDlgItemText(IDC_TOTAL_KB, ToQString(kilobytes));
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "ApplyTotals", Qt::QueuedConnection,
+                              Q_ARG(QString, ToQString(visits)), Q_ARG(QString, ToQString(pages)),
+                              Q_ARG(QString, ToQString(kilobytes)));
+}
+
+void CConverterDlg::ApplyTotals(const QString& visits, const QString& pages,
+                                const QString& kilobytes) {
+    SetDlgItemText(IDC_TOTAL_VISITORS, visits);
+    SetDlgItemText(IDC_TOTAL_PAGES, pages);
+    SetDlgItemText(IDC_TOTAL_KB, kilobytes);
 }
 
 void CConverterDlg::CompleteConversion() {
@@ -99,7 +102,7 @@ void CConverterDlg::CompleteConversion() {
     SetProgressRange(100);
     SetProgressPos(100);
     const std::string outputPath = OutputPathForWorker();
-    m_converter.m_xmlConvert.SaveFile(outputPath);
+    m_converter.SaveVisitorLog(outputPath);
     // Closing may have begun while saving; the interface thread must not be asked to wait then.
     if (m_bStopRequested)
         return;
@@ -134,16 +137,16 @@ std::string CConverterDlg::OutputPathForWorker() const {
     return m_strOutputXml;
 }
 
-void CConverterDlg::ApplyProgressRange(std::int64_t n) {
+void CConverterDlg::ApplyProgressRange(qint64 n) {
     // The scale covers the whole of n, also beyond the bar's int range.
-    n = std::max<std::int64_t>(n, 0);
+    n = std::max<qint64>(n, 0);
     m_nProgressShift = 0;
     while ((n >> m_nProgressShift) > std::numeric_limits<int>::max())
         ++m_nProgressShift;
     m_progress->setRange(0, static_cast<int>(n >> m_nProgressShift));
 }
 
-void CConverterDlg::ApplyProgressPos(std::int64_t p) {
-    const std::int64_t scaled = std::max<std::int64_t>(p, 0) >> m_nProgressShift;
-    m_progress->setValue(static_cast<int>(std::min<std::int64_t>(scaled, m_progress->maximum())));
+void CConverterDlg::ApplyProgressPos(qint64 p) {
+    const qint64 scaled = std::max<qint64>(p, 0) >> m_nProgressShift;
+    m_progress->setValue(static_cast<int>(std::min<qint64>(scaled, m_progress->maximum())));
 }

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -80,11 +79,15 @@ protected:
 
 private:
     void ConvertThreadProc(std::string sourceLog);
-    // Interface-thread halves of the worker's calls.
-    void ApplyProgressRange(std::int64_t n);
-    void ApplyProgressPos(std::int64_t p);
+    // Interface-thread halves of the worker's calls. They are invoked by name with plain
+    // values: Qt then makes the queued copies itself, and no object the worker built is read
+    // on this thread behind a lock ThreadSanitizer cannot see.
+    Q_INVOKABLE void ApplyProgressRange(qint64 n);
+    Q_INVOKABLE void ApplyProgressPos(qint64 p);
+    Q_INVOKABLE void ApplyTotals(const QString& visits, const QString& pages,
+                                 const QString& kilobytes);
     Q_INVOKABLE void ReportConversionDone(const QString& outputPath);
-    void OnConversionEnded(const std::optional<std::string>& failure);
+    Q_INVOKABLE void OnConversionEnded(bool failed, const QString& failure);
     std::string OutputPathForWorker() const;
 
     CVisitorListModel* m_pVisitorModel = nullptr;
