@@ -100,9 +100,13 @@ median() { tr ' ' '\n' <<<"$1" | awk 'NF' | sort -g | awk '{ v[NR] = $1 } END {
 maximum() { tr ' ' '\n' <<<"$1" | awk 'NF && $1 > m { m = $1 } END { print m + 0 }'; }
 
 LABELS=(wc convert goaccess)
+# The desktop program's own Convert command, offscreen, when the dialog was built.
+DIALOG=$BUILD_DIR/src/app/tallyvane-dialog-convert
+[[ -x $DIALOG ]] && LABELS+=(dialog)
 declare -A TITLE_OF=(
     [wc]="wc -l"
     [convert]="tallyvane-cli convert"
+    [dialog]="dialog Convert (offscreen)"
     [goaccess]="goaccess (JSON report)"
     [extra]="extra: ${BENCH_EXTRA_CMD:-}"
 )
@@ -121,6 +125,10 @@ for ((round = 1; round <= ROUNDS; ++round)); do
     # Progress and spinner off: goaccess then spends its time on the log alone.
     timed goaccess goaccess "$LOG" --log-format=COMBINED --no-global-config \
         --no-progress --no-parsing-spinner -o "$JSON"
+    if [[ -x $DIALOG ]]; then
+        rm -f "$OUT/dialog.xml"
+        timed dialog env QT_QPA_PLATFORM=offscreen "$DIALOG" "$LOG" "$OUT/dialog.xml"
+    fi
     if [[ -n ${BENCH_EXTRA_CMD:-} ]]; then
         timed extra bash -c "$BENCH_EXTRA_CMD"
     fi
@@ -174,6 +182,11 @@ printf '  %-30s %9sx   %-18s %s\n' "goaccess time / convert time" "$GOACCESS_VS_
     "$(verdict "$GOACCESS_VS_CONVERT" ">=" 10)"
 printf '  %-30s %10s   %-18s %s\n' "convert peak KiB per visit" "$KIB_PER_VISIT" "under 1.5 KiB" \
     "$MEMORY_VERDICT"
+if [[ -x $DIALOG ]]; then
+    DIALOG_VS_CONVERT=$(ratio "${MEDIAN_OF[dialog]}" "${MEDIAN_OF[convert]}")
+    printf '  %-30s %9sx   %-18s %s\n' "dialog time / convert time" "$DIALOG_VS_CONVERT" "at most 1.5x" \
+        "$(verdict "$DIALOG_VS_CONVERT" "<=" 1.5)"
+fi
 
 # Linearity: a log ten times as long must cost about ten times as much, per line within 1.3x.
 SCALE_LINES=${BENCH_SCALE_LINES:-10000000}
