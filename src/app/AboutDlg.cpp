@@ -1,12 +1,18 @@
 #include "AboutDlg.h"
 
-#include <QLabel>
-
 #include "DialogTemplates.h"
 #include "Resource.h"
 #include "app/DataExchange.h"
+#include "app/LinkControls.h"
+#include "controls/LinkLabel.h"
 
 CAboutDlg::CAboutDlg(QWidget* pParent) : CDialog(kAboutDialogTemplate, pParent) {}
+
+QWidget* CAboutDlg::CreateControl(const ControlTemplate& item, QWidget* parent) {
+    if (item.id == IDC_ABOUT_HOME || item.id == IDC_ABOUT_NOTICE)
+        return CreateLinkControl(item, parent);
+    return nullptr;
+}
 
 void CAboutDlg::DoDataExchange(CDataExchange& dx) {
     CDialog::DoDataExchange(dx);

@@ -2,7 +2,7 @@
 
 #include "app/Dialog.h"
 
-class QLabel;
+class CLinkLabel;
 
 // The About box (template 100): version, legal notice and the maker's web address.
 class CAboutDlg : public CDialog {
@@ -10,9 +10,11 @@ class CAboutDlg : public CDialog {
 public:
     explicit CAboutDlg(QWidget* pParent = nullptr);
 
-    QLabel* m_linkHome = nullptr;
-    QLabel* m_linkNotice = nullptr;
+    // Both open the maker's home page (LINK_URL).
+    CLinkLabel* m_linkHome = nullptr;
+    CLinkLabel* m_linkNotice = nullptr;
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;
+    QWidget* CreateControl(const ControlTemplate& item, QWidget* parent) override;
 };

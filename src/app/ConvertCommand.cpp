@@ -120,6 +120,8 @@ void CConverterDlg::ReportConversionDone(const QString& outputPath) {
         m_strXmlLog = outputPath.toStdString();
         ApplyProgressPos(0);
         SetDlgItemText(IDC_XML_LOG, outputPath);
+        if (m_bShowInBrowser)
+            OnViewLog();
     }
     m_nReportsReturned.fetch_add(1, std::memory_order_release);
 }

@@ -1,20 +1,25 @@
 #include "ConverterDlg.h"
 
 #include <QHeaderView>
-#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 
 #include <array>
+#include <utility>
 
 #include "DialogTemplates.h"
+#include "LinkUrls.h"
 #include "Resource.h"
 #include "app/AboutDlg.h"
 #include "app/DataExchange.h"
+#include "app/LinkControls.h"
 #include "app/ResourceImages.h"
 #include "app/TextConversion.h"
 #include "app/VisitorListModel.h"
+#include "controls/LinkBanner.h"
+#include "controls/LinkLabel.h"
+#include "controls/UrlSetting.h"
 
 namespace {
 
@@ -29,6 +34,17 @@ CConverterDlg::CConverterDlg(QWidget* pParent)
 
 CConverterDlg::~CConverterDlg() {
     StopConversion();
+}
+
+QWidget* CConverterDlg::CreateControl(const ControlTemplate& item, QWidget* parent) {
+    switch (item.id) {
+    case IDC_BANNER:
+    case IDC_PRODUCT_LINK:
+    case IDC_DESCRIPTION_LINK:
+        return CreateLinkControl(item, parent);
+    default:
+        return nullptr;
+    }
 }
 
 void CConverterDlg::DoDataExchange(CDataExchange& dx) {
@@ -51,6 +67,8 @@ bool CConverterDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     AppendToSystemMenu(IDM_ABOUTBOX, ToQString(kStrAboutBox));
     setWindowIcon(m_hIcon);
+    m_linkProduct->SetUrl(UrlSetting(PRODUCT_LINK_URL));
+    m_linkDescription->SetUrl(UrlSetting(PRODUCT_LINK_URL));
 
     m_listVisitors->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_listVisitors->setShowGrid(true);
@@ -59,11 +77,17 @@ bool CConverterDlg::OnInitDialog() {
         m_listVisitors->horizontalHeader()->resizeSection(
             column, kColumnWidths[static_cast<std::size_t>(column)]);
 
-    // The buttons of the file choosers, View Log and Download Now! do nothing yet.
-    connect(qobject_cast<QPushButton*>(GetDlgItem(IDC_CONVERT)), &QPushButton::clicked, this,
-            &CConverterDlg::OnConvert);
-    connect(qobject_cast<QPushButton*>(GetDlgItem(IDC_ANALIZE)), &QPushButton::clicked, this,
-            &CConverterDlg::OnAnalize);
+    const std::array<std::pair<int, void (CConverterDlg::*)()>, 7> commands{{
+        {IDC_OPEN, &CConverterDlg::OnOpen},
+        {IDC_SAVE, &CConverterDlg::OnSave},
+        {IDC_CONVERT, &CConverterDlg::OnConvert},
+        {IDC_VIEW_LOG, &CConverterDlg::OnViewLog},
+        {IDC_BROWSE, &CConverterDlg::OnBrowse},
+        {IDC_ANALIZE, &CConverterDlg::OnAnalize},
+        {IDC_DOWNLOAD, &CConverterDlg::OnDownloadNow},
+    }};
+    for (const auto& [nID, handler] : commands)
+        connect(qobject_cast<QPushButton*>(GetDlgItem(nID)), &QPushButton::clicked, this, handler);
     return true;
 }
 

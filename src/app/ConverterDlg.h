@@ -12,11 +12,13 @@
 #include "convert/LogConverter.h"
 #include "xml/XmlCursor.h"
 
+class CLinkBanner;
+class CLinkLabel;
 class CVisitorListModel;
 class QEventLoop;
-class QLabel;
 class QProgressBar;
 class QTableView;
+struct FileDialogRequest;
 
 // The program's window (template 102). It owns the whole state of the program: the documents,
 // the paths and options, the progress bar, the totals and the visitor list. Convert runs on a
@@ -33,6 +35,17 @@ public:
     // Button Analize: shows the totals and visitors of the visitor log in m_strXmlLog; silent
     // when that file cannot be loaded or has no dataroot.
     void OnAnalize();
+    // Buttons Open, Save and Browse...: the chosen path goes into the access-log, visitor-log
+    // or analysis field; Save adds ".xml" to a name without an extension. A cancelled choice
+    // changes nothing.
+    void OnOpen();
+    void OnSave();
+    void OnBrowse();
+    // Button View Log: opens the visitor log stored in m_strXmlLog with the desktop's handler
+    // for its type; "XML Log Path Invalid" when none is stored.
+    void OnViewLog();
+    // Button Download Now!: opens the advertised product's page.
+    void OnDownloadNow();
     // Ids 16 to 31 open the About box; the others are the system's.
     void OnSysCommand(unsigned nID) override;
 
@@ -57,9 +70,9 @@ public:
     // Raised by OnConvert before the worker starts, lowered once the worker has ended.
     std::atomic<bool> m_bBusy{false};
     QTableView* m_listVisitors = nullptr;
-    QLabel* m_banner = nullptr;
-    QLabel* m_linkDescription = nullptr;
-    QLabel* m_linkProduct = nullptr;
+    CLinkBanner* m_banner = nullptr;
+    CLinkLabel* m_linkDescription = nullptr;
+    CLinkLabel* m_linkProduct = nullptr;
     QProgressBar* m_progress = nullptr;
     // The bound values, written by UpdateData(true) under m_exchangeMutex.
     std::string m_strSourceLog;
@@ -72,6 +85,7 @@ public:
 protected:
     void DoDataExchange(CDataExchange& dx) override;
     bool OnInitDialog() override;
+    QWidget* CreateControl(const ControlTemplate& item, QWidget* parent) override;
     // Asks the worker to stop and runs the events it may be waiting for until it has ended.
     // A class that overrides the conversion's calls runs this in its own destructor, before
     // its part of the object goes.
@@ -89,6 +103,8 @@ private:
     Q_INVOKABLE void ReportConversionDone(const QString& outputPath);
     Q_INVOKABLE void OnConversionEnded(bool failed, const QString& failure);
     std::string OutputPathForWorker() const;
+    // The procedure the three file choosers share; strMember is the path the choice goes to.
+    void ChoosePath(std::string& strMember, const FileDialogRequest& request);
 
     CVisitorListModel* m_pVisitorModel = nullptr;
     mutable std::mutex m_exchangeMutex;

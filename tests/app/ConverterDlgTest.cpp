@@ -21,11 +21,13 @@
 #include "analyze/VisitorLogAnalysis.h"
 #include "app/AboutDlg.h"
 #include "app/ConverterDlg.h"
+#include "controls/LinkLabel.h"
 
 namespace {
 
-// Every text that does not fit the room the style leaves it in its control, as readable lines.
-QStringList TextsThatDoNotFit(QWidget& dlg) {
+// Every text or picture that does not fit the room the style leaves it in its control, as
+// readable lines.
+QStringList ContentsThatDoNotFit(QWidget& dlg) {
     QStringList problems;
     auto check = [&](QWidget* control, const QString& text, const QRect& room) {
         const QFontMetrics metrics(control->font());
@@ -44,6 +46,16 @@ QStringList TextsThatDoNotFit(QWidget& dlg) {
             continue;
         if (auto* label = qobject_cast<QLabel*>(control)) {
             check(label, label->text(), label->contentsRect());
+            const QSize picture = label->pixmap().deviceIndependentSize().toSize();
+            const QSize room = label->contentsRect().size();
+            if (!picture.isEmpty() &&
+                (picture.width() > room.width() || picture.height() > room.height()))
+                problems << QStringLiteral("%1: picture %2x%3 has %4x%5")
+                                .arg(label->objectName())
+                                .arg(picture.width())
+                                .arg(picture.height())
+                                .arg(room.width())
+                                .arg(room.height());
         } else if (auto* checkBox = qobject_cast<QCheckBox*>(control)) {
             QStyleOptionButton option;
             option.initFrom(checkBox);
@@ -224,7 +236,7 @@ private slots:
         dlg.Create();
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        const QStringList clipped = TextsThatDoNotFit(dlg);
+        const QStringList clipped = ContentsThatDoNotFit(dlg);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("\n")));
         const QStringList untidy = UntidyControls(dlg);
         QVERIFY2(untidy.isEmpty(), qPrintable(untidy.join("\n")));

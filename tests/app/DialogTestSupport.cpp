@@ -1,6 +1,7 @@
 #include "DialogTestSupport.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +40,26 @@ void ModalAnswerer::Poll() {
         dialog->reject();
     else
         modal->close();
+}
+
+namespace {
+
+constexpr const char* kSpiedSchemes[] = {"http", "https", "file"};
+
+} // namespace
+
+UrlSpy::UrlSpy() {
+    for (const char* scheme : kSpiedSchemes)
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "handle");
+}
+
+UrlSpy::~UrlSpy() {
+    for (const char* scheme : kSpiedSchemes)
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+void UrlSpy::handle(const QUrl& url) {
+    opened << url.toString(QUrl::FullyEncoded);
 }
 
 void GatedConverterDlg::Halt() const {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 
 #include <atomic>
 #include <functional>
@@ -38,6 +39,22 @@ private:
 
     std::function<void(QWidget*)> m_onShown;
     QTimer m_timer;
+};
+
+// Records the files and addresses handed to the desktop (http, https and file URLs) instead of
+// opening them, for as long as it lives.
+class UrlSpy : public QObject {
+    Q_OBJECT
+public:
+    UrlSpy();
+    ~UrlSpy() override;
+    UrlSpy(const UrlSpy&) = delete;
+    UrlSpy& operator=(const UrlSpy&) = delete;
+
+    QStringList opened; // fully encoded
+
+public slots:
+    void handle(const QUrl& url);
 };
 
 // A dialog whose conversion halts before its first line (or before its completion step) until

@@ -1,0 +1,64 @@
+// The file choosers (Open, Save, Browse...) and the commands that hand a file or an address to
+// the desktop (View Log, Download Now!).
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "LinkUrls.h"
+#include "app/ConverterDlg.h"
+#include "app/FileChooser.h"
+#include "app/MessageBox.h"
+#include "controls/UrlSetting.h"
+
+namespace {
+
+// Every file: "*.*" would hide the names without a dot, such as the server's access_log.
+const QString kAllFilesFilter = QStringLiteral("All Files (*)");
+const QString kXmlFilesFilter = QStringLiteral("Xml Files (*.xml)");
+
+} // namespace
+
+void CConverterDlg::OnOpen() {
+    ChoosePath(m_strSourceLog, {FileDialogMode::Open, kAllFilesFilter, {}});
+}
+
+void CConverterDlg::OnSave() {
+    ChoosePath(m_strOutputXml, {FileDialogMode::Save, kXmlFilesFilter, QStringLiteral("xml")});
+}
+
+void CConverterDlg::OnBrowse() {
+    ChoosePath(m_strXmlLog, {FileDialogMode::Open, kXmlFilesFilter, {}});
+}
+
+void CConverterDlg::ChoosePath(std::string& strMember, const FileDialogRequest& request) {
+    // What the user typed is kept, also when the choice is cancelled.
+    UpdateData(true);
+    // A system file dialog may move the process's current directory while the user browses;
+    // putting it back keeps relative paths meaning what they meant.
+    const QString savedDirectory = QDir::currentPath();
+    if (const std::optional<QString> chosen = ChooseFile(this, request)) {
+        const QString path = WithDefaultExtension(*chosen, request.defaultExtension);
+        // The worker reads the output path while a conversion runs.
+        const std::scoped_lock lock(m_exchangeMutex);
+        strMember = path.toStdString();
+    }
+    QDir::setCurrent(savedDirectory);
+    UpdateData(false);
+}
+
+void CConverterDlg::OnViewLog() {
+    // The path last stored by a command, not the field as it is now.
+    if (m_strXmlLog.empty()) {
+        ShowMessageBox(this, QStringLiteral("XML Log Path Invalid"));
+        return;
+    }
+    // The desktop's handler for the file's type opens it; a failure is not reported.
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(QFileInfo(QString::fromStdString(m_strXmlLog)).absoluteFilePath()));
+}
+
+void CConverterDlg::OnDownloadNow() {
+    QDesktopServices::openUrl(QUrl(UrlSetting(DOWNLOAD_URL)));
+}

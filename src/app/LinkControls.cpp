@@ -1,0 +1,25 @@
+#include "LinkControls.h"
+
+#include "app/TextConversion.h"
+#include "controls/LinkBanner.h"
+#include "controls/LinkLabel.h"
+
+QWidget* CreateLinkControl(const ControlTemplate& item, QWidget* parent) {
+    switch (item.kind) {
+    case ControlKind::BitmapStatic: {
+        auto* banner = new CLinkBanner(parent);
+        // Where the dialog's font makes the frame wider than the picture, the margins are even.
+        banner->setAlignment(Qt::AlignCenter);
+        return banner;
+    }
+    case ControlKind::StaticText: {
+        auto* label = new CLinkLabel(ToQString(item.text), parent);
+        // Laid out as every other static text of the template.
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    }
+    default:
+        return nullptr;
+    }
+}
