@@ -41,13 +41,6 @@ QStringList RootTotals(const QString& path) {
             QString::fromStdString(cursor.GetAttribute("totalKB"))};
 }
 
-QStringList Texts(const QList<SeenWindow>& seen) {
-    QStringList texts;
-    for (const SeenWindow& window : seen)
-        texts << window.text;
-    return texts;
-}
-
 } // namespace
 
 class ConvertCommandTest : public QObject {
@@ -143,7 +136,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
         ModalAnswerer answerer;
         QTest::keyClick(dlg.GetDlgItem(IDC_OUTPUT_XML), Qt::Key_Return);
-        QCOMPARE(Texts(answerer.seen), QStringList{kEmptyInput});
+        QCOMPARE(answerer.Texts(), QStringList{kEmptyInput});
         QVERIFY(dlg.isVisible());
     }
 
@@ -166,7 +159,7 @@ private slots:
 
         dlg.open = true;
         QTRY_VERIFY_WITH_TIMEOUT(!dlg.m_bBusy, 20000);
-        QCOMPARE(Texts(answerer.seen), QStringList{kConverted});
+        QCOMPARE(answerer.Texts(), QStringList{kConverted});
         QVERIFY(!QFile::exists(dir.filePath("first.xml")));
         QCOMPARE(RootTotals(dir.filePath("second.xml")), QStringList({"3", "5", "8"}));
         QCOMPARE(ControlText(dlg, IDC_XML_LOG), dir.filePath("second.xml"));

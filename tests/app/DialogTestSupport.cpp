@@ -109,3 +109,10 @@ const std::string kWorkedExampleLog = "10.0.0.1 - - [10/Oct/2000:13:55:36 -0700]
                                       "this line has no date and is skipped\n"
                                       "10.0.0.1 - - [10/Oct/2000:14:00:05 -0700] \"GET /c.html "
                                       "HTTP/1.0\" 200 3000 \"-\" \"Agent/1.0\"\n";
+
+QStringList ModalAnswerer::Texts() const {
+    QStringList texts;
+    for (const SeenWindow& window : seen)
+        texts << window.text;
+    return texts;
+}

@@ -33,6 +33,8 @@ public:
     explicit ModalAnswerer(std::function<void(QWidget*)> onShown = {});
 
     QList<SeenWindow> seen;
+    // The texts of the message boxes seen, in order.
+    QStringList Texts() const;
 
 private:
     void Poll();

@@ -54,13 +54,6 @@ QString FileUrl(const QString& path) {
     return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
 }
 
-QStringList Texts(const QList<SeenWindow>& seen) {
-    QStringList texts;
-    for (const SeenWindow& window : seen)
-        texts << window.text;
-    return texts;
-}
-
 } // namespace
 
 class FileCommandsTest : public QObject {
@@ -266,7 +259,7 @@ private slots:
 
         Click(dlg, IDC_VIEW_LOG);
 
-        QCOMPARE(Texts(answerer.seen), messages);
+        QCOMPARE(answerer.Texts(), messages);
         QCOMPARE(spy.opened, opens ? QStringList{FileUrl(dir.filePath(member))} : QStringList{});
         QVERIFY(!QApplication::activeModalWidget());
     }
@@ -306,7 +299,7 @@ private slots:
         Click(dlg, IDC_CONVERT);
         QTRY_VERIFY_WITH_TIMEOUT(!dlg.m_bBusy, 20000);
 
-        QCOMPARE(Texts(answerer.seen), QStringList{"Apache Log Converted to XML!"});
+        QCOMPARE(answerer.Texts(), QStringList{"Apache Log Converted to XML!"});
         QCOMPARE(openedWhileBoxUp, 0);
         const QStringList atCompletion =
             showInBrowser ? QStringList{FileUrl(output)} : QStringList{};
@@ -363,7 +356,7 @@ private slots:
         dlg.open = true;
         QTRY_VERIFY_WITH_TIMEOUT(!dlg.m_bBusy, 20000);
 
-        QCOMPARE(Texts(answerer.seen), QStringList{"Apache Log Converted to XML!"});
+        QCOMPARE(answerer.Texts(), QStringList{"Apache Log Converted to XML!"});
         QVERIFY(QFileInfo::exists(dir.filePath("second.xml")));
         QVERIFY(!QFileInfo::exists(dir.filePath("first.xml")));
         QCOMPARE(ControlText(dlg, IDC_XML_LOG), dir.filePath("second.xml"));

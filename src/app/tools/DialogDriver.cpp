@@ -22,3 +22,8 @@ QString ConvertInDialog(CConverterDlg& dlg, const QString& accessLog, const QStr
     SetMessageBoxHandler(previous);
     return failure;
 }
+
+void UseOffscreenPlatformUnlessSet() {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}

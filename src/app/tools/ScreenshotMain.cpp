@@ -15,8 +15,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: tallyvane-screenshot OUTPUT.png [ACCESS_LOG VISITOR_LOG]\n");
         return 2;
     }
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
     CConverterDlg dlg;
     dlg.Create();
