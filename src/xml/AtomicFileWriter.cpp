@@ -1,31 +1,42 @@
 #include "xml/AtomicFileWriter.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/random.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
+#include <cstdint>
 #include <cstring>
-#include <filesystem>
+#include <utility>
 #include <vector>
+
+#include "xml/FileMetadata.h"
+#include "xml/SaveTarget.h"
+#include "xml/TempFileCleanup.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Closes the descriptor it holds; removes the temporary file unless told it was renamed.
-class TempFileGuard {
+std::string Reason(int error) { return std::strerror(error); }
+
+// Owns a descriptor: closes it unless it was handed back.
+class Descriptor {
 public:
-    ~TempFileGuard() {
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor() {
         if (m_fd >= 0)
             ::close(m_fd);
-        if (!m_path.empty())
-            ::unlink(m_path.c_str());
     }
-    int m_fd = -1;
-    std::string m_path; // cleared once renamed over the target
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return m_fd; }
+    // Closes now, so that a failure of the close is seen; errno holds its reason.
+    bool Close() { return ::close(std::exchange(m_fd, -1)) == 0; }
+
+private:
+    int m_fd;
 };
 
 // Buffers what pugixml writes and passes it to a descriptor; the first error stops the writing.
@@ -75,96 +86,109 @@ private:
     std::vector<char> m_buffer;
 };
 
-std::string Reason(int error) { return std::strerror(error); }
-
-// The path with every symbolic link along the final component followed, dangling ones too.
-std::optional<fs::path> FollowLinks(fs::path path, int& error) {
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return path;
-        std::error_code ec;
-        const fs::path target = fs::read_symlink(path, ec);
-        if (ec) {
-            error = ec.value();
-            return std::nullopt;
-        }
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    error = ELOOP;
+// Writes the content to fd; the system's reason when a write fails.
+std::optional<std::string> Produce(int fd, const std::function<void(pugi::xml_writer&)>& produce) {
+    DescriptorWriter writer(fd);
+    produce(writer);
+    writer.Flush();
+    if (writer.Error())
+        return Reason(writer.Error());
     return std::nullopt;
 }
 
 std::optional<std::string> WriteInPlace(const fs::path& path,
                                         const std::function<void(pugi::xml_writer&)>& produce) {
-    TempFileGuard file; // only closes: there is no temporary here
-    file.m_fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (file.m_fd < 0)
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (file.Get() < 0)
         return Reason(errno);
-    DescriptorWriter writer(file.m_fd);
-    produce(writer);
-    writer.Flush();
-    if (writer.Error())
-        return Reason(writer.Error());
+    if (auto failure = Produce(file.Get(), produce))
+        return failure;
+    if (!file.Close())
+        return Reason(errno);
     return std::nullopt;
 }
 
-int OpenUniqueTemp(const fs::path& target, std::string& tempPath) {
-    static std::atomic<unsigned> counter{0};
-    const auto seed = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const unsigned long long tag = seed ^ (static_cast<unsigned long long>(::getpid()) << 32) ^
-                                       (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
-        tempPath = (folder / ("." + target.filename().string() + ".tmp-" +
-                              std::to_string(tag % 1000000007ull)))
-                       .string();
-        // 0666 lets the umask decide, as for any newly created file.
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+// A hidden name beside the target, cut so that it fits the folder's name limit however long the
+// target's own name is.
+std::string TempName(const SaveTarget& target) {
+    unsigned long long tag = 0;
+    if (::getrandom(&tag, sizeof tag, 0) != sizeof tag)
+        tag = static_cast<unsigned long long>(::getpid()) * 0x9E3779B97F4A7C15ull ^
+              reinterpret_cast<std::uintptr_t>(&tag);
+    const std::string suffix = ".tmp-" + std::to_string(tag % 10000000000ull);
+    long nameMax = ::pathconf(target.Folder().c_str(), _PC_NAME_MAX);
+    if (nameMax <= 0)
+        nameMax = 255;
+    std::string name = "." + target.path.filename().string();
+    name.resize(std::min(name.size(), static_cast<std::size_t>(nameMax) - suffix.size()));
+    return name + suffix;
+}
+
+// Removes the temporary file unless it was renamed over the target, also when produce throws.
+struct TempFileRemover {
+    const fs::path& path;
+    bool renamed = false;
+    ~TempFileRemover() {
+        if (!renamed)
+            ::unlink(path.c_str());
     }
-    errno = EEXIST;
-    return -1;
+};
+
+std::optional<std::string> WriteThroughTemporary(const SaveTarget& target,
+                                                 const std::function<void(pugi::xml_writer&)>& produce) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path tempPath = target.Folder() / TempName(target);
+        // Known to the signal handler before it exists; created so that nobody else can open it.
+        const CTempFileRegistration registration(tempPath.string());
+        Descriptor temp(::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (temp.Get() < 0) {
+            if (errno == EEXIST)
+                continue;
+            return Reason(errno);
+        }
+        TempFileRemover remover{tempPath};
+        if (target.kind == SaveTarget::Kind::Replace)
+            CopyFileMetadata(target.path, target.existing, temp.Get());
+        else
+            ::fchmod(temp.Get(), NewFileMode());
+        if (auto failure = Produce(temp.Get(), produce))
+            return failure;
+        // On the disk before the name moves, so that a power cut leaves one whole file.
+        if (::fsync(temp.Get()) != 0 || !temp.Close())
+            return Reason(errno);
+        if (::rename(tempPath.c_str(), target.path.c_str()) != 0)
+            return Reason(errno);
+        remover.renamed = true;
+        // The rename itself is made durable with the folder.
+        const Descriptor folder(::open(target.Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder.Get() >= 0)
+            ::fsync(folder.Get());
+        return std::nullopt;
+    }
+    return Reason(EEXIST);
 }
 
 } // namespace
 
+std::optional<std::string> CheckFileWritable(const std::string& path) {
+    SaveTarget target;
+    return ResolveSaveTarget(path, target);
+}
+
 std::optional<std::string> WriteFileAtomically(const std::string& path,
                                                const std::function<void(pugi::xml_writer&)>& produce) {
-    if (path.empty())
-        return Reason(ENOENT);
-    int error = 0;
-    const std::optional<fs::path> target = FollowLinks(path, error);
-    if (!target)
-        return Reason(error);
-
-    struct stat existing {};
-    const bool exists = ::stat(target->c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode))
-        return WriteInPlace(*target, produce);
-
-    TempFileGuard temp;
-    std::string tempPath;
-    temp.m_fd = OpenUniqueTemp(*target, tempPath);
-    if (temp.m_fd < 0)
-        return Reason(errno);
-    temp.m_path = tempPath;
-    if (exists)
-        ::fchmod(temp.m_fd, existing.st_mode & 07777);
-
-    DescriptorWriter writer(temp.m_fd);
-    produce(writer);
-    writer.Flush();
-    if (writer.Error())
-        return Reason(writer.Error());
-    const int fd = temp.m_fd;
-    temp.m_fd = -1;
-    if (::close(fd) != 0)
-        return Reason(errno);
-    if (::rename(tempPath.c_str(), target->c_str()) != 0)
-        return Reason(errno);
-    temp.m_path.clear();
-    return std::nullopt;
+    SaveTarget target;
+    if (auto fault = ResolveSaveTarget(path, target))
+        return fault;
+    switch (target.kind) {
+    case SaveTarget::Kind::Descriptor:
+        // Where the shell pointed it: a pipe, a file opened for appending, a terminal.
+        return Produce(target.descriptor, produce);
+    case SaveTarget::Kind::InPlace:
+        return WriteInPlace(target.path, produce);
+    case SaveTarget::Kind::Replace:
+    case SaveTarget::Kind::Create:
+        break;
+    }
+    return WriteThroughTemporary(target, produce);
 }
