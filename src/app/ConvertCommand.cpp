@@ -12,6 +12,8 @@
 #include "app/ConverterDlg.h"
 #include "app/MessageBox.h"
 #include "app/TextConversion.h"
+#include "convert/ConvertError.h"
+#include "convert/OutputPathCheck.h"
 
 void CConverterDlg::OnConvert() {
     // The members take the fields' values on every press, also while a conversion runs.
@@ -20,6 +22,15 @@ void CConverterDlg::OnConvert() {
         return;
     if (m_strSourceLog.empty() || m_strOutputXml.empty()) {
         ShowMessageBox(this, QStringLiteral("Empty Input parameters!"));
+        return;
+    }
+    // An output that cannot be written is told now, not after a long conversion; the save
+    // checks again with the path as it is then.
+    try {
+        RefuseUnwritableOutput(m_strOutputXml);
+        RefuseToOverwriteAccessLog(m_strSourceLog, m_strOutputXml);
+    } catch (const CConvertError& error) {
+        ShowMessageBox(this, ToQString(error.what()));
         return;
     }
     // Raised here, before the worker exists, so that a second press can never start another.
@@ -36,27 +47,30 @@ void CConverterDlg::OnConvert() {
 void CConverterDlg::ConvertThreadProc(std::string sourceLog) {
     bool failed = false;
     QString failure;
+    m_bSaveDeclined = false;
     try {
         m_converter.ConvertLogToXml(sourceLog);
     } catch (const std::exception& error) {
         failed = true;
         failure = ToQString(error.what());
     }
-    QMetaObject::invokeMethod(this, "OnConversionEnded", Qt::QueuedConnection, Q_ARG(bool, failed),
-                              Q_ARG(QString, failure));
+    m_converter.ReleaseDocument();
+    QMetaObject::invokeMethod(this, "OnConversionEnded", Qt::QueuedConnection,
+                              Q_ARG(bool, failed || m_bSaveDeclined), Q_ARG(QString, failure));
 }
 
-void CConverterDlg::OnConversionEnded(bool failed, const QString& failure) {
+void CConverterDlg::OnConversionEnded(bool unsaved, const QString& failure) {
     m_worker.join();
     m_bBusy = false;
     if (m_pStopWait) {
         m_pStopWait->quit();
         return;
     }
-    if (failed && !m_bStopRequested) {
+    if (unsaved && !m_bStopRequested) {
         ApplyProgressRange(100);
         ApplyProgressPos(0);
-        ShowMessageBox(this, failure);
+        if (!failure.isEmpty())
+            ShowMessageBox(this, failure);
     }
 }
 
@@ -102,19 +116,39 @@ void CConverterDlg::CompleteConversion() {
     SetProgressRange(100);
     SetProgressPos(100);
     const std::string outputPath = OutputPathForWorker();
+    if (WouldReplaceNonVisitorLog(outputPath) &&
+        !AskOnInterfaceThread("AskReplaceNonVisitorLog", outputPath)) {
+        m_bSaveDeclined = true;
+        return;
+    }
     m_converter.SaveVisitorLog(outputPath);
     // Closing may have begun while saving; the interface thread must not be asked to wait then.
     if (m_bStopRequested)
         return;
     // The worker waits here until the user has closed the completion box.
-    QMetaObject::invokeMethod(this, "ReportConversionDone", Qt::BlockingQueuedConnection,
-                              Q_ARG(QString, QString::fromStdString(outputPath)));
-    // Qt's wait is invisible to ThreadSanitizer; this pairs with the release below so that it
-    // sees the argument read before this thread's stack moves on.
-    m_nReportsReturned.load(std::memory_order_acquire);
+    AskOnInterfaceThread("ReportConversionDone", outputPath);
 }
 
-void CConverterDlg::ReportConversionDone(const QString& outputPath) {
+bool CConverterDlg::AskOnInterfaceThread(const char* method, const std::string& outputPath) {
+    bool answer = false;
+    QMetaObject::invokeMethod(this, method, Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, answer),
+                              Q_ARG(QString, QString::fromStdString(outputPath)));
+    // Qt's wait is invisible to ThreadSanitizer; this pairs with the release in the called
+    // method so that it sees the argument read before this thread's stack moves on.
+    m_nReportsReturned.load(std::memory_order_acquire);
+    return answer;
+}
+
+bool CConverterDlg::AskReplaceNonVisitorLog(const QString& outputPath) {
+    // Closing the window answers No: nothing is written.
+    const bool replace =
+        !m_bStopRequested &&
+        AskYesNo(this, QStringLiteral("'%1' exists and is not a visitor log. Replace it?").arg(outputPath));
+    m_nReportsReturned.fetch_add(1, std::memory_order_release);
+    return replace;
+}
+
+bool CConverterDlg::ReportConversionDone(const QString& outputPath) {
     if (!m_bStopRequested) {
         ShowMessageBox(this, QStringLiteral("Apache Log Converted to XML!"));
         m_strXmlLog = outputPath.toStdString();
@@ -124,6 +158,7 @@ void CConverterDlg::ReportConversionDone(const QString& outputPath) {
             OnViewLog();
     }
     m_nReportsReturned.fetch_add(1, std::memory_order_release);
+    return true;
 }
 
 bool CConverterDlg::IsLocalTime() const {

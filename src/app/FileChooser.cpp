@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 
 #include <utility>
 
@@ -19,9 +18,7 @@ FileChooserHandler& Handler() {
 bool ConfirmReplace(QWidget* pOwner, const QString& path) {
     const QString question = QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
                                  .arg(QDir::toNativeSeparators(path));
-    return QMessageBox::warning(pOwner, MessageBoxCaption(), question,
-                                QMessageBox::Yes | QMessageBox::No,
-                                QMessageBox::No) == QMessageBox::Yes;
+    return AskYesNo(pOwner, question);
 }
 
 std::optional<QString> RunFileDialog(QWidget* pOwner, const FileDialogRequest& request) {

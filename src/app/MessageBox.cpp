@@ -28,6 +28,12 @@ void ShowMessageBox(QWidget* pOwner, const QString& text) {
     box.exec();
 }
 
+bool AskYesNo(QWidget* pOwner, const QString& question) {
+    return QMessageBox::warning(pOwner, MessageBoxCaption(), question,
+                                QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::No) == QMessageBox::Yes;
+}
+
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
     return std::exchange(Handler(), std::move(handler));
 }

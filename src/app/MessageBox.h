@@ -10,6 +10,10 @@ class QWidget;
 // captioned with the executable's file name without its extension. Interface thread only.
 void ShowMessageBox(QWidget* pOwner, const QString& text);
 
+// Asks with Yes and No buttons in the same presentation; No is the default and what Escape gives.
+// True for Yes.
+bool AskYesNo(QWidget* pOwner, const QString& question);
+
 // The caption of every message box.
 QString MessageBoxCaption();
 

@@ -58,9 +58,12 @@ bool CLogConverter::ConvertLogToXml(const std::string& path) {
         if (m_owner.IsStopRequested())
             return false;
         consumed += static_cast<std::int64_t>(line.size());
+        ++m_nLinesRead;
         record.Clear();
-        if (ParseLogLine(line, record, m_owner.IsLocalTime(), m_biasSource))
+        if (ParseLogLine(line, record, m_owner.IsLocalTime(), m_biasSource)) {
+            ++m_nAcceptedLines;
             AddLine(record);
+        }
         const std::int64_t position = reader.IsCompressed() ? reader.CompressedPos() : consumed;
         if (range > 0 && position >= nextReport) {
             m_owner.SetProgressPos(position);
@@ -94,7 +97,16 @@ void CLogConverter::StartDocument(const std::string& created) {
     m_visitors.clear();
     m_strPreviousHost.clear();
     m_nPreviousVisitor = 0;
+    m_nLinesRead = m_nAcceptedLines = 0;
     m_nTotalVisits = m_nTotalPages = m_nTotalKB = 0;
+}
+
+void CLogConverter::ReleaseDocument() {
+    m_xmlConvert.InitDocument();
+    // clear() would keep the index's buckets and the entries' storage.
+    m_visitorIndex = {};
+    m_visitors = {};
+    m_rootPosition = {};
 }
 
 void CLogConverter::SaveVisitorLog(const std::string& outputPath) const {

@@ -50,6 +50,14 @@ public:
     // True when a visitor with this host exists; the cursor then stands on it under dataroot.
     bool FindVisitor(std::string_view host);
 
+    // Gives the memory of the last conversion's document back once it has been saved (or could
+    // not be): a large log's document takes gigabytes that an idle window should not keep.
+    void ReleaseDocument();
+
+    // Lines the last conversion read, and how many of them were access-log lines.
+    std::int64_t LinesRead() const { return m_nLinesRead; }
+    std::int64_t AcceptedLines() const { return m_nAcceptedLines; }
+
     CXmlCursor m_xmlConvert;
 
 private:
@@ -80,6 +88,8 @@ private:
     std::size_t m_nPreviousVisitor = 0; // entry of the previous parsed line's host
     std::size_t m_nFoundVisitor = 0;    // entry the last successful FindVisitor stood on
     std::string m_strPreviousHost;
+    std::int64_t m_nLinesRead = 0;
+    std::int64_t m_nAcceptedLines = 0;
     std::int64_t m_nTotalVisits = 0;
     std::int64_t m_nTotalPages = 0;
     std::int64_t m_nTotalKB = 0;

@@ -1,15 +1,107 @@
 #include "convert/OutputPathCheck.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <string_view>
 
 #include "convert/ConvertError.h"
+#include "xml/AtomicFileWriter.h"
 
-void RefuseToOverwriteAccessLog(const std::string& accessLog, const std::string& visitorLog) {
-    struct stat log {}, output {};
-    if (::stat(accessLog.c_str(), &log) != 0 || ::stat(visitorLog.c_str(), &output) != 0)
+namespace {
+
+// How much of a file is looked at for its root element: room for a declaration, comments and a
+// document type before it.
+constexpr std::size_t kSniffBytes = 64 * 1024;
+
+constexpr std::string_view kRootName = "dataroot";
+
+void RefuseSameFile(const struct stat& log, const std::string& visitorLog) {
+    struct stat output {};
+    if (::stat(visitorLog.c_str(), &output) != 0)
         return;
     // Devices such as /dev/null are written in place, never replaced; only files are at stake.
-    if (S_ISREG(log.st_mode) && log.st_dev == output.st_dev && log.st_ino == output.st_ino)
+    if (S_ISREG(output.st_mode) && log.st_dev == output.st_dev && log.st_ino == output.st_ino)
         throw CConvertError("cannot write visitor log '" + visitorLog +
                             "': it is the access log being converted");
+}
+
+bool StartsWith(std::string_view text, std::size_t at, std::string_view prefix) {
+    return text.substr(at, prefix.size()) == prefix;
+}
+
+// Position just past the first occurrence of end at or after at, or npos.
+std::size_t After(std::string_view text, std::size_t at, std::string_view end) {
+    const std::size_t found = text.find(end, at);
+    return found == std::string_view::npos ? found : found + end.size();
+}
+
+// Past a document type declaration, whose internal subset in brackets may hold '>'.
+std::size_t AfterDoctype(std::string_view text, std::size_t at) {
+    const std::size_t close = text.find_first_of("[>", at);
+    if (close == std::string_view::npos || text[close] == '>')
+        return close == std::string_view::npos ? close : close + 1;
+    const std::size_t subsetEnd = After(text, close, "]");
+    return subsetEnd == std::string_view::npos ? subsetEnd : After(text, subsetEnd, ">");
+}
+
+// True when the first element of the document that starts with head is named dataroot.
+bool RootIsDataroot(std::string_view head) {
+    std::size_t at = StartsWith(head, 0, "\xEF\xBB\xBF") ? 3 : 0;
+    while (at < head.size()) {
+        at = head.find_first_not_of(" \t\r\n", at);
+        if (at == std::string_view::npos || head[at] != '<')
+            return false;
+        if (StartsWith(head, at, "<?"))
+            at = After(head, at, "?>");
+        else if (StartsWith(head, at, "<!--"))
+            at = After(head, at + 4, "-->");
+        else if (StartsWith(head, at, "<!DOCTYPE"))
+            at = AfterDoctype(head, at);
+        else
+            return StartsWith(head, at + 1, kRootName) &&
+                   head.substr(at + 1 + kRootName.size(), 1).find_first_of(" \t\r\n/>") == 0;
+    }
+    return false;
+}
+
+} // namespace
+
+void RefuseToOverwriteAccessLog(const std::string& accessLog, const std::string& visitorLog) {
+    struct stat log {};
+    if (::stat(accessLog.c_str(), &log) == 0 && S_ISREG(log.st_mode))
+        RefuseSameFile(log, visitorLog);
+}
+
+void RefuseToOverwriteAccessLog(const FileIdentity& accessLog, const std::string& visitorLog) {
+    struct stat log {};
+    log.st_dev = accessLog.device;
+    log.st_ino = accessLog.inode;
+    RefuseSameFile(log, visitorLog);
+}
+
+void RefuseUnwritableOutput(const std::string& visitorLog) {
+    if (const auto reason = CheckFileWritable(visitorLog))
+        throw CConvertError("cannot write visitor log '" + visitorLog + "': " + *reason);
+}
+
+bool WouldReplaceNonVisitorLog(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false; // nothing there, or nothing this user could lose through a save
+    struct stat st {};
+    std::array<char, kSniffBytes> head;
+    std::size_t size = 0;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        while (size < head.size()) {
+            const ssize_t got = ::read(fd, head.data() + size, head.size() - size);
+            if (got <= 0)
+                break;
+            size += static_cast<std::size_t>(got);
+        }
+    }
+    ::close(fd);
+    return S_ISREG(st.st_mode) && size > 0 && !RootIsDataroot(std::string_view(head.data(), size));
 }

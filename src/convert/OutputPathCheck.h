@@ -1,7 +1,29 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
+
+// Which file an open descriptor reads: a name can move (log rotation renames the log while it is
+// read), the device and inode cannot.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
 
 // Throws CConvertError when writing the visitor log at visitorLog would replace the access log
 // itself (the same path, or another name of the same file), which would lose the log.
 void RefuseToOverwriteAccessLog(const std::string& accessLog, const std::string& visitorLog);
+// The same for the log being read, known by the descriptor it was opened as.
+void RefuseToOverwriteAccessLog(const FileIdentity& accessLog, const std::string& visitorLog);
+
+// Throws CConvertError "cannot write visitor log '<path>': <reason>" when a save there would fail
+// before writing anything (a missing or read-only folder, a folder, a file this user may not
+// write), so that a long conversion is not spent on a file that cannot be written.
+void RefuseUnwritableOutput(const std::string& visitorLog);
+
+// True when path names an existing, non-empty regular file (links followed) whose root element is
+// not dataroot: replacing it would lose something that is not a visitor log, such as an access
+// log named by mistake. Pipes and devices are never at stake.
+bool WouldReplaceNonVisitorLog(const std::string& path);

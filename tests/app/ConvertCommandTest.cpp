@@ -80,6 +80,8 @@ private slots:
         QCOMPARE(Totals(dlg), QStringList({"3", "5", "8"}));
         QCOMPARE(ControlText(dlg, IDC_XML_LOG), output);
         QCOMPARE(QString::fromStdString(dlg.m_strXmlLog), output);
+        // Once saved, the document's memory is given back.
+        QVERIFY(!dlg.m_converter.m_xmlConvert.Document()->first_child());
 
         // The file just written is the one Analize reads next.
         QTest::mouseClick(qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_ANALIZE)), Qt::LeftButton);
@@ -169,20 +171,25 @@ private slots:
         QTest::addColumn<QString>("source"); // relative to the test folder
         QTest::addColumn<QString>("output"); // the same
         QTest::addColumn<QString>("named");  // the path the message must name
+        QTest::addColumn<bool>("early");     // told before any conversion starts
         QTest::newRow("log missing") << "missing.log"
                                      << "out.xml"
-                                     << "missing.log";
+                                     << "missing.log" << false;
         QTest::newRow("output folder missing") << "access.log"
                                                << "no/out.xml"
-                                               << "no/out.xml";
+                                               << "no/out.xml" << true;
         QTest::newRow("output is a folder") << "access.log"
                                             << "folder"
-                                            << "folder";
+                                            << "folder" << true;
+        QTest::newRow("output is the log") << "access.log"
+                                           << "access.log"
+                                           << "access.log" << true;
     }
     void failingConversion() {
         QFETCH(QString, source);
         QFETCH(QString, output);
         QFETCH(QString, named);
+        QFETCH(bool, early);
         QTemporaryDir dir;
         WriteTestFile(dir, "access.log", kWorkedExampleLog);
         QVERIFY(QDir(dir.path()).mkdir("folder"));
@@ -192,12 +199,13 @@ private slots:
         ModalAnswerer answerer;
 
         Convert(dlg, dir.filePath(source), dir.filePath(output));
+        QCOMPARE(dlg.m_bBusy.load(), !early);
         QTRY_VERIFY_WITH_TIMEOUT(!dlg.m_bBusy, 20000);
         QCOMPARE(answerer.seen.size(), 1);
         QVERIFY2(answerer.seen[0].text.contains(named), qPrintable(answerer.seen[0].text));
         QCOMPARE(answerer.seen[0].icon, QMessageBox::Warning);
         QCOMPARE(dlg.m_progress->value(), dlg.m_progress->minimum());
-        QVERIFY(QFileInfo(dir.filePath(output)).isFile() == false);
+        QVERIFY(QFileInfo(dir.filePath(output)).isFile() == (output == "access.log"));
 
         // Busy is down again: the next Convert runs.
         Convert(dlg, dir.filePath("access.log"), dir.filePath("good.xml"));
@@ -205,6 +213,59 @@ private slots:
         QCOMPARE(answerer.seen.size(), 2);
         QCOMPARE(answerer.seen[1].text, kConverted);
         QVERIFY(QFile::exists(dir.filePath("good.xml")));
+    }
+
+    // A file that is not a visitor log is replaced only when the user says so; a visitor log or
+    // an empty file is replaced without a question.
+    void replacingAnotherFile_data() {
+        QTest::addColumn<QByteArray>("existing");
+        QTest::addColumn<QMessageBox::StandardButton>("answer"); // NoButton: no question expected
+        QTest::addColumn<bool>("replaced");
+        const QByteArray notes = "my notes\n";
+        QTest::newRow("other file, No") << notes << QMessageBox::No << false;
+        QTest::newRow("other file, Escape") << notes << QMessageBox::Escape << false;
+        QTest::newRow("other file, Yes") << notes << QMessageBox::Yes << true;
+        QTest::newRow("visitor log") << QByteArray("<?xml version=\"1.0\"?><dataroot/>")
+                                     << QMessageBox::NoButton << true;
+        QTest::newRow("empty file") << QByteArray() << QMessageBox::NoButton << true;
+    }
+    void replacingAnotherFile() {
+        QFETCH(QByteArray, existing);
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(bool, replaced);
+        QTemporaryDir dir;
+        const QString log = WriteTestFile(dir, "access.log", kWorkedExampleLog);
+        const QString output = WriteTestFile(dir, "target.xml", existing.toStdString());
+        CConverterDlg dlg;
+        dlg.Create();
+        dlg.show();
+        ModalAnswerer answerer([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box && box->button(QMessageBox::Yes)) {
+                QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+                if (answer == QMessageBox::Escape)
+                    QTest::keyClick(box, Qt::Key_Escape);
+                else
+                    box->button(answer)->click();
+            }
+        });
+        Convert(dlg, log, output);
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg.m_bBusy, 20000);
+
+        QStringList expected;
+        if (answer != QMessageBox::NoButton)
+            expected << QStringLiteral("'%1' exists and is not a visitor log. Replace it?").arg(output);
+        if (replaced)
+            expected << kConverted;
+        QCOMPARE(answerer.Texts(), expected);
+        if (replaced) {
+            QCOMPARE(RootTotals(output), QStringList({"3", "5", "8"}));
+        } else {
+            QFile file(output);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), existing);
+            QCOMPARE(dlg.m_progress->value(), dlg.m_progress->minimum());
+        }
     }
 
     // Closing (or destroying) the window stops the worker and waits for it; nothing is written
