@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "cli/TerminalText.h"
 #include "xml/XmlText.h"
 
 namespace {
@@ -13,6 +15,16 @@ constexpr std::size_t kColumns = std::size(kVisitorColumnHeadings);
 
 std::array<std::string_view, kColumns> Cells(const VisitorRow& row) {
     return {row.host, row.visits, row.pages, row.bytes, row.firstVisit};
+}
+
+using TerminalRow = std::array<std::string, kColumns>;
+
+// The cells of row as the terminal may show them; widths are measured on this text.
+TerminalRow TerminalCells(const VisitorRow& row) {
+    TerminalRow cells;
+    const auto values = Cells(row);
+    std::transform(values.begin(), values.end(), cells.begin(), ToTerminalText);
+    return cells;
 }
 
 // Characters as a terminal counts them, near enough: UTF-8 continuation bytes take no column.
@@ -44,13 +56,39 @@ void PrintCsvField(std::ostream& out, std::string_view text) {
     out << '"';
 }
 
+// One character written as \uXXXX and the bytes it takes in UTF-8.
+struct JsonEscape {
+    char16_t codePoint;
+    std::size_t bytes;
+};
+
+// U+0080-U+009F and U+2028/U+2029 at text[i] of valid UTF-8: JSON allows them raw, but a
+// terminal obeys the first as controls and JavaScript reads the others as line breaks.
+std::optional<JsonEscape> PasteHazardAt(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) -> char16_t {
+        return k < text.size() ? static_cast<unsigned char>(text[k]) : 0;
+    };
+    if (byte(i) == 0xC2 && byte(i + 1) < 0xA0)
+        return JsonEscape{byte(i + 1), 2};
+    if (byte(i) == 0xE2 && byte(i + 1) == 0x80 && (byte(i + 2) == 0xA8 || byte(i + 2) == 0xA9))
+        return JsonEscape{static_cast<char16_t>(0x2028 + (byte(i + 2) - 0xA8)), 3};
+    return std::nullopt;
+}
+
+void PrintJsonEscape(std::ostream& out, char16_t codePoint) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out << "\\u" << kHex[codePoint >> 12] << kHex[(codePoint >> 8) & 0xF]
+        << kHex[(codePoint >> 4) & 0xF] << kHex[codePoint & 0xF];
+}
+
 void PrintJsonString(std::ostream& out, std::string_view text) {
     std::string storage;
     // A hand-edited file may hold bytes that are not UTF-8; JSON must be.
     if (!IsValidUtf8(text))
         text = ToXmlSafeText(text, storage);
     out << '"';
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         switch (c) {
         case '"': out << "\\\""; break;
         case '\\': out << "\\\\"; break;
@@ -58,10 +96,11 @@ void PrintJsonString(std::ostream& out, std::string_view text) {
         case '\r': out << "\\r"; break;
         case '\t': out << "\\t"; break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                out << escaped;
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                PrintJsonEscape(out, static_cast<unsigned char>(c));
+            } else if (const auto escape = PasteHazardAt(text, i)) {
+                PrintJsonEscape(out, escape->codePoint);
+                i += escape->bytes - 1;
             } else {
                 out << c;
             }
@@ -73,20 +112,22 @@ void PrintJsonString(std::ostream& out, std::string_view text) {
 } // namespace
 
 void PrintTable(std::ostream& out, const VisitorLogSummary& summary) {
-    out << "Total Visitors: " << summary.totalVisitors << '\n'
-        << "Total Pages: " << summary.totalPages << '\n'
-        << "Total KB: " << summary.totalKB << '\n';
+    out << "Total Visitors: " << ToTerminalText(summary.totalVisitors) << '\n'
+        << "Total Pages: " << ToTerminalText(summary.totalPages) << '\n'
+        << "Total KB: " << ToTerminalText(summary.totalKB) << '\n';
     if (summary.rows.empty())
         return;
+    std::vector<TerminalRow> rows;
+    rows.reserve(summary.rows.size());
+    for (const VisitorRow& row : summary.rows)
+        rows.push_back(TerminalCells(row));
     std::array<std::size_t, kColumns> widths{};
     for (std::size_t c = 0; c < kColumns; ++c)
         widths[c] = DisplayWidth(kVisitorColumnHeadings[c]);
-    for (const VisitorRow& row : summary.rows) {
-        const auto cells = Cells(row);
+    for (const TerminalRow& cells : rows)
         for (std::size_t c = 0; c < kColumns; ++c)
             widths[c] = std::max(widths[c], DisplayWidth(cells[c]));
-    }
-    const auto printLine = [&](const std::array<std::string_view, kColumns>& cells) {
+    const auto printLine = [&](const auto& cells) {
         for (std::size_t c = 0; c < kColumns; ++c) {
             if (c > 0)
                 out << "  ";
@@ -99,12 +140,9 @@ void PrintTable(std::ostream& out, const VisitorLogSummary& summary) {
         out << '\n';
     };
     out << '\n';
-    std::array<std::string_view, kColumns> headings;
-    std::copy(std::begin(kVisitorColumnHeadings), std::end(kVisitorColumnHeadings),
-              headings.begin());
-    printLine(headings);
-    for (const VisitorRow& row : summary.rows)
-        printLine(Cells(row));
+    printLine(kVisitorColumnHeadings);
+    for (const TerminalRow& cells : rows)
+        printLine(cells);
 }
 
 void PrintCsv(std::ostream& out, const VisitorLogSummary& summary) {

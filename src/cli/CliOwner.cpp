@@ -2,9 +2,19 @@
 
 #include <cstdio>
 
-CCliOwner::CCliOwner(std::string outputPath, bool localTime, bool showProgress)
+#include "convert/ConvertError.h"
+#include "convert/OutputPathCheck.h"
+
+CCliOwner::CCliOwner(std::string outputPath, bool localTime, bool showProgress,
+                     bool replaceAnyFile)
     : m_strOutputXml(std::move(outputPath)), m_bLocalTime(localTime),
-      m_bShowProgress(showProgress) {}
+      m_bShowProgress(showProgress), m_bReplaceAnyFile(replaceAnyFile) {}
+
+void RefuseToReplaceNonVisitorLog(const std::string& visitorLog) {
+    if (WouldReplaceNonVisitorLog(visitorLog))
+        throw CConvertError("will not replace '" + visitorLog +
+                            "': it exists and is not a visitor log (--force replaces it anyway)");
+}
 
 void CCliOwner::SetProgressRange(std::int64_t n) {
     m_nRange = n;
@@ -42,6 +52,9 @@ void CCliOwner::ShowTotals(const std::string& visits, const std::string& pages,
 
 void CCliOwner::CompleteConversion() {
     ClearProgressLine();
+    // Asked again: the file may have come into being while the log was read.
+    if (!m_bReplaceAnyFile)
+        RefuseToReplaceNonVisitorLog(m_strOutputXml);
     m_pConverter->SaveVisitorLog(m_strOutputXml);
     // The bar is not drawn again for the end of the conversion.
     m_bShowProgress = false;

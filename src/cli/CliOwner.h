@@ -8,7 +8,8 @@
 // totals kept for printing once the visitor log is safely written.
 class CCliOwner final : public IConvertOwner {
 public:
-    CCliOwner(std::string outputPath, bool localTime, bool showProgress);
+    // With replaceAnyFile, a file that is not a visitor log may be replaced too.
+    CCliOwner(std::string outputPath, bool localTime, bool showProgress, bool replaceAnyFile);
 
     // The converter whose document the completion step saves.
     void Attach(CLogConverter& converter) { m_pConverter = &converter; }
@@ -29,8 +30,13 @@ private:
     std::string m_strOutputXml;
     bool m_bLocalTime;
     bool m_bShowProgress;
+    bool m_bReplaceAnyFile;
     CLogConverter* m_pConverter = nullptr;
     std::int64_t m_nRange = 0;
     int m_nShownPercent = -1;
     std::string m_strVisits, m_strPages, m_strKilobytes;
 };
+
+// Throws CConvertError when a visitor log at visitorLog would replace a file that is something
+// else, telling that --force replaces it anyway.
+void RefuseToReplaceNonVisitorLog(const std::string& visitorLog);

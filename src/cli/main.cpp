@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -6,11 +7,14 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <optional>
+#include <string_view>
 
 #include "BuildConfig.h"
 #include "analyze/VisitorLogAnalysis.h"
 #include "cli/AnalysisPrinter.h"
 #include "cli/CliOwner.h"
+#include "cli/TerminalText.h"
 #include "convert/ConvertError.h"
 #include "convert/OutputPathCheck.h"
 #include "xml/XmlError.h"
@@ -20,9 +24,53 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-int Fail(const std::string& message) {
-    std::cerr << "tallyvane-cli: " << message << '\n';
+// Messages name files and quote arguments, and those may hold anything a file name can.
+void PrintMessage(std::string_view message) {
+    std::cerr << "tallyvane-cli: " << ToTerminalText(message) << '\n';
+}
+
+int Fail(std::string_view message) {
+    PrintMessage(message);
     return kExitFailure;
+}
+
+int FailUsage(std::string_view message) {
+    PrintMessage(message);
+    std::cerr << "Run with --help for more information.\n";
+    return kExitUsage;
+}
+
+// pugixml reports running out through CXmlError, the standard library through bad_alloc.
+bool IsOutOfMemory(const std::exception& error) {
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return true;
+    const auto* xmlError = dynamic_cast<const CXmlError*>(&error);
+    return xmlError && xmlError->status() == E_OUTOFMEMORY_STATUS;
+}
+
+// Whether arg is an option of the program or of one of its commands.
+bool IsKnownOption(const CLI::App& app, std::string_view arg) {
+    // CLI11 reads "-xvalue" as the option -x and "--name=value" as --name.
+    const std::string name(arg.starts_with("--") ? arg.substr(0, arg.find('=')) : arg.substr(0, 2));
+    if (app.get_option_no_throw(name))
+        return true;
+    for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
+        if (command->get_option_no_throw(name))
+            return true;
+    return false;
+}
+
+// The first argument before "--" that looks like an option but is none: a file whose name
+// starts with '-', as often as not.
+std::optional<std::string_view> FirstUnknownOption(const CLI::App& app, int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--")
+            break;
+        if (arg.size() > 1 && arg.front() == '-' && !IsKnownOption(app, arg))
+            return arg;
+    }
+    return std::nullopt;
 }
 
 int FinishOutput() {
@@ -32,22 +80,37 @@ int FinishOutput() {
     return 0;
 }
 
+// True when the visitor log goes where standard output goes (/dev/stdout, or the same file).
+bool IsStandardOutput(const std::string& path) {
+    struct stat out {}, target {};
+    return ::fstat(STDOUT_FILENO, &out) == 0 && ::stat(path.c_str(), &target) == 0 &&
+           out.st_dev == target.st_dev && out.st_ino == target.st_ino;
+}
+
 int RunConvert(const std::string& accessLog, const std::string& visitorLog, bool localTime,
-               bool quiet) {
+               bool quiet, bool force) {
     const bool showProgress = !quiet && ::isatty(STDERR_FILENO);
-    CCliOwner owner(visitorLog, localTime, showProgress);
+    CCliOwner owner(visitorLog, localTime, showProgress, force);
     CLogConverter converter(owner);
     owner.Attach(converter);
     try {
-        // Fails before the work rather than after it.
+        // Everything that would make the save fail is told before the work, not after it.
+        RefuseUnwritableOutput(visitorLog);
         RefuseToOverwriteAccessLog(accessLog, visitorLog);
+        if (!force)
+            RefuseToReplaceNonVisitorLog(visitorLog);
         converter.ConvertLogToXml(accessLog);
     } catch (const std::exception& error) {
         if (showProgress)
             std::cerr << "\r\033[K";
+        if (IsOutOfMemory(error))
+            throw;
         return Fail(error.what());
     }
-    std::cout << owner.TotalsText();
+    if (converter.LinesRead() > 0 && converter.AcceptedLines() == 0)
+        PrintMessage("warning: no line of '" + accessLog + "' is an access-log line");
+    // With the visitor log on standard output, the totals must not end up inside it.
+    (IsStandardOutput(visitorLog) ? std::cerr : std::cout) << owner.TotalsText();
     return FinishOutput();
 }
 
@@ -76,13 +139,14 @@ int RunAnalyze(const std::string& visitorLog, const std::string& format) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Tallyvane condenses a web server's access log (Apache Combined Log Format, plain "
-                 "or gzip) into an XML visitor log, and shows what a visitor log holds.",
+                 "or compressed with gzip, xz, bzip2 or zstd) into an XML visitor log, and shows what a visitor log holds.",
                  "tallyvane-cli"};
     app.set_version_flag("--version", "Tallyvane " TALLYVANE_VERSION_TEXT);
     app.require_subcommand(1);
 
     bool localTime = false;
     bool quiet = false;
+    bool force = false;
     std::string accessLog, visitorLog, format = "table";
 
     CLI::App* convert = app.add_subcommand(
@@ -90,6 +154,8 @@ int main(int argc, char** argv) {
     convert->add_flag("--local-time", localTime,
                       "Write visit dates in this computer's standard time instead of the log's");
     convert->add_flag("--quiet", quiet, "Draw no progress bar");
+    convert->add_flag("--force", force,
+                      "Replace VISITOR_LOG even when it is a file that is not a visitor log");
     convert->add_option("ACCESS_LOG", accessLog, "Access log to read")->required();
     convert->add_option("VISITOR_LOG", visitorLog, "Visitor log to write (replaced whole)")
         ->required();
@@ -104,17 +170,27 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        const int code = app.exit(error);
-        return code == 0 ? 0 : kExitUsage;
+        if (error.get_exit_code() == 0) { // --help or --version, printed by CLI11
+            app.exit(error);
+            return FinishOutput();
+        }
+        if (const auto stray = FirstUnknownOption(app, argc, argv))
+            return FailUsage("'" + std::string(*stray) +
+                             "' is not an option; to name a file that starts with '-', put '--' "
+                             "before it");
+        return FailUsage(error.what());
     }
 
     try {
         if (convert->parsed())
-            return RunConvert(accessLog, visitorLog, localTime, quiet);
+            return RunConvert(accessLog, visitorLog, localTime, quiet, force);
         return RunAnalyze(visitorLog, format);
-    } catch (const std::bad_alloc&) {
-        return Fail("not enough memory");
     } catch (const std::exception& error) {
-        return Fail(error.what());
+        if (!IsOutOfMemory(error))
+            return Fail(error.what());
+        // Told only here, once the command's document has given its memory back.
+        if (convert->parsed())
+            return Fail("cannot convert access log '" + accessLog + "': not enough memory");
+        return Fail("cannot load visitor log '" + visitorLog + "': not enough memory");
     }
 }

@@ -1,8 +1,11 @@
 #include "convert/LocalTime.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "convert/ScanText.h"
@@ -12,8 +15,11 @@ namespace {
 constexpr std::array<std::string_view, 12> kMonthNames = {
     "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
+// The years a converted date may be written in; the log time and UTC may lie outside them.
 constexpr int kFirstYear = 100;
 constexpr int kLastYear = 9999;
+
+constexpr std::int64_t kSecondsPerDay = 86400;
 
 bool IsLeapYear(long long year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -58,19 +64,65 @@ int MonthNumber(std::string_view name) {
     return 0;
 }
 
+// The zone's offset east of UTC in seconds, as its clocks show it at that moment.
+std::optional<long> UtcOffsetAt(std::time_t moment) {
+    std::tm local{};
+    if (!::localtime_r(&moment, &local))
+        return std::nullopt;
+    return local.tm_gmtoff;
+}
+
+std::int64_t CurrentYear() {
+    std::int64_t year;
+    unsigned month, day;
+    CivilFromDays(std::time(nullptr) / kSecondsPerDay, year, month, day);
+    return year;
+}
+
+// The bias of the zone TZ names (or of /etc/localtime) in a year.
+std::int32_t StandardTimeBias(std::int64_t year) {
+    // localtime_r reads TZ only once per process; tzset makes it honour a changed TZ.
+    ::tzset();
+    // Daylight saving moves clocks forward, in January south of the equator and in July north
+    // of it, so standard time is the smaller offset of the two. timezone cannot be trusted for
+    // this: zones whose winter is a negative daylight saving (Europe/Dublin) give their summer
+    // offset there.
+    const auto noonOn = [year](unsigned month) {
+        return static_cast<std::time_t>(DaysFromCivil(year, month, 1) * kSecondsPerDay +
+                                        kSecondsPerDay / 2);
+    };
+    const auto january = UtcOffsetAt(noonOn(1));
+    const auto july = UtcOffsetAt(noonOn(7));
+    const long east = january && july ? std::min(*january, *july) : -::timezone;
+    return static_cast<std::int32_t>(-east / 60);
+}
+
 } // namespace
 
 bool GetLocalBias(std::int32_t& bias) {
-    // tzset honours TZ; timezone is the standard-time offset in seconds west of Greenwich,
-    // whether or not daylight saving time is in force.
-    ::tzset();
-    bias = static_cast<std::int32_t>(::timezone / 60);
+    // Every log line asks, and with TZ unset tzset looks at /etc/localtime on the disk each
+    // time, which costs many times the rest of the line. So each thread keeps its last answer
+    // while TZ and the year stay the same.
+    struct Answer {
+        bool tzSet;
+        std::string tz;
+        std::int64_t year;
+        std::int32_t bias;
+    };
+    thread_local std::optional<Answer> last;
+    const char* tz = std::getenv("TZ");
+    const std::int64_t year = CurrentYear();
+    const bool upToDate = last && last->year == year && last->tzSet == (tz != nullptr) &&
+                           (tz == nullptr || last->tz == tz);
+    if (!upToDate)
+        last = Answer{tz != nullptr, tz ? tz : "", year, StandardTimeBias(year)};
+    bias = last->bias;
     return true;
 }
 
 std::optional<LogDateTime> LogDateTime::Make(long long year, long long month, long long day,
                                              long long hour, long long minute, long long second) {
-    if (year < kFirstYear || year > kLastYear || month < 1 || month > 12 || day < 1 ||
+    if (year < INT_MIN || year > INT_MAX || month < 1 || month > 12 || day < 1 ||
         day > DaysInMonth(year, month) || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
         second < 0 || second > 59)
         return std::nullopt;
@@ -80,18 +132,16 @@ std::optional<LogDateTime> LogDateTime::Make(long long year, long long month, lo
 }
 
 std::optional<LogDateTime> LogDateTime::Plus(std::int64_t seconds) const {
-    constexpr std::int64_t kDay = 86400;
-    // Far outside any valid result; keeps the sum below from overflowing.
-    constexpr std::int64_t kLimit = 400LL * 366 * kDay * 100;
-    if (seconds > kLimit || seconds < -kLimit)
-        return std::nullopt;
     const std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month),
                                             static_cast<unsigned>(day));
-    const std::int64_t total = days * kDay + hour * 3600LL + minute * 60LL + second + seconds;
-    std::int64_t dayNumber = total / kDay;
-    std::int64_t secondOfDay = total % kDay;
+    const std::int64_t start = days * kSecondsPerDay + hour * 3600LL + minute * 60LL + second;
+    std::int64_t total;
+    if (__builtin_add_overflow(start, seconds, &total))
+        return std::nullopt;
+    std::int64_t dayNumber = total / kSecondsPerDay;
+    std::int64_t secondOfDay = total % kSecondsPerDay;
     if (secondOfDay < 0) {
-        secondOfDay += kDay;
+        secondOfDay += kSecondsPerDay;
         --dayNumber;
     }
     std::int64_t y;
@@ -145,7 +195,7 @@ std::string ToLocalLogTime(std::string_view date, std::string_view zone,
 
     std::string zoneText;
     const auto local = ApplyLocalBias(*utc, zoneText, biasSource);
-    if (!local)
+    if (!local || local->year < kFirstYear || local->year > kLastYear)
         return {};
     char text[64];
     std::snprintf(text, sizeof text, "%02d/%.3s/%04d:%02d:%02d:%02d %5s", local->day,

@@ -7,20 +7,23 @@
 #include <string_view>
 
 // Computer's standard-time offset from UTC in minutes, positive west of Greenwich
-// (UTC = local standard time + bias): -60 for UTC+1, 300 for UTC-5. Always true.
+// (UTC = local standard time + bias): -60 for UTC+1, 300 for UTC-5. Standard time is the
+// zone's smaller offset of this year's 1 January and 1 July, so 0 for Europe/Dublin and -600
+// for Australia/Sydney. Always true.
 bool GetLocalBias(std::int32_t& bias);
 
 // Where ToLocalLogTime gets the bias; tests pass a fixed one.
 using LocalBiasSource = std::function<bool(std::int32_t&)>;
 
-// A Gregorian date and time, valid for the years 100 to 9999.
+// A date and time of the proleptic Gregorian calendar (year 0 is a leap year), in any year an
+// int holds.
 struct LogDateTime {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 
-    // The value, or nothing when a field is out of range (31 Feb, hour 24, year 99...).
+    // The value, or nothing when a field is out of range (31 Feb, hour 24, year 2^32...).
     static std::optional<LogDateTime> Make(long long year, long long month, long long day,
                                            long long hour, long long minute, long long second);
-    // This time moved by a signed number of seconds; nothing when it leaves the years 100-9999.
+    // This time moved by a signed number of seconds; nothing when its year leaves an int.
     std::optional<LogDateTime> Plus(std::int64_t seconds) const;
 };
 
@@ -30,6 +33,7 @@ std::optional<LogDateTime> ApplyLocalBias(const LogDateTime& utc, std::string& z
 
 // The log time "10/Oct/2000:13:55:36" in zone "-0700" moved to the computer's zone, written
 // "10/Oct/2000:21:55:36 +0100"; "" when the date or zone cannot be read, the month is unknown,
-// the calendar rejects the date, or the result leaves the years 100-9999.
+// the calendar rejects the date, or the result lies outside the years 100-9999 (the log's own
+// year may be any).
 std::string ToLocalLogTime(std::string_view date, std::string_view zone,
                            const LocalBiasSource& biasSource = GetLocalBias);

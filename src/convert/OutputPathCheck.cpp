@@ -9,6 +9,7 @@
 
 #include "convert/ConvertError.h"
 #include "xml/AtomicFileWriter.h"
+#include "xml/SaveTarget.h"
 
 namespace {
 
@@ -88,9 +89,14 @@ void RefuseUnwritableOutput(const std::string& visitorLog) {
 }
 
 bool WouldReplaceNonVisitorLog(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Only a file that a save replaces is at stake: what the shell opened for us (an appending
+    // redirection through /dev/stdout) is written where it points.
+    SaveTarget target;
+    if (ResolveSaveTarget(path, target) || target.kind != SaveTarget::Kind::Replace)
+        return false;
+    const int fd = ::open(target.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return false; // nothing there, or nothing this user could lose through a save
+        return false; // nothing this user could lose through a save
     struct stat st {};
     std::array<char, kSniffBytes> head;
     std::size_t size = 0;

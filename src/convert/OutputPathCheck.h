@@ -23,7 +23,8 @@ void RefuseToOverwriteAccessLog(const FileIdentity& accessLog, const std::string
 // write), so that a long conversion is not spent on a file that cannot be written.
 void RefuseUnwritableOutput(const std::string& visitorLog);
 
-// True when path names an existing, non-empty regular file (links followed) whose root element is
-// not dataroot: replacing it would lose something that is not a visitor log, such as an access
-// log named by mistake. Pipes and devices are never at stake.
+// True when a save at path would replace an existing, non-empty regular file (links followed)
+// whose root element is not dataroot: that would lose something that is not a visitor log, such
+// as an access log named by mistake. Pipes, devices and descriptors are written in place, never
+// replaced, so they are never at stake.
 bool WouldReplaceNonVisitorLog(const std::string& path);

@@ -59,7 +59,7 @@ check "written file is well-formed" bash -c "! command -v xmllint >/dev/null || 
 expect "missing access log" 1 '' "^tallyvane-cli: cannot open access log '$work/none.log': No such file or directory$" \
     -- "$cli" convert "$work/none.log" "$work/never.xml"
 check "nothing written for a missing log" test ! -e "$work/never.xml"
-expect "output folder missing" 1 '' "cannot write visitor log '$work/no/dir.xml': No such file or directory" \
+expect "output folder missing" 1 '' "cannot write visitor log '$work/no/dir.xml': folder '$work/no': No such file or directory" \
     -- "$cli" convert "$log" "$work/no/dir.xml"
 expect "access log is a folder" 1 '' "cannot read access log '$work': Is a directory" \
     -- "$cli" convert "$work" "$work/x.xml"
@@ -70,11 +70,15 @@ expect "output is the access log" 1 '' "cannot write visitor log '$work/alias.lo
     -- "$cli" convert "$work/same.log" "$work/alias.log"
 check "access log kept" cmp -s "$log" "$work/same.log"
 
-# Hostile access logs: nothing usable, but a valid, empty visitor log and exit 0.
+# Hostile access logs: nothing usable, but a valid, empty visitor log, a warning and exit 0.
+nothing_parsed() { echo "^tallyvane-cli: warning: no line of '$1' is an access-log line\$"; }
 head -c 1048576 /dev/zero >"$work/nul.log"
-expect "log of NUL bytes" 0 '^Total Pages: 0$' EMPTY -- "$cli" convert --quiet "$work/nul.log" "$work/nul.xml"
+expect "log of NUL bytes" 0 '^Total Pages: 0$' "$(nothing_parsed "$work/nul.log")" \
+    -- "$cli" convert --quiet "$work/nul.log" "$work/nul.xml"
+check "bare visitor log for NUL bytes" grep -q '<dataroot .*totalpages="0"' "$work/nul.xml"
 head -c 104857600 /dev/zero | tr '\0' 'a' >"$work/long.log"
-expect "100 MB line without terminator" 0 '^Total Pages: 0$' EMPTY -- "$cli" convert --quiet "$work/long.log" "$work/long.xml"
+expect "100 MB line without terminator" 0 '^Total Pages: 0$' "$(nothing_parsed "$work/long.log")" \
+    -- "$cli" convert --quiet "$work/long.log" "$work/long.xml"
 rm -f "$work/long.log"
 gzip -c "$log" | head -c 60 >"$work/cut.log.gz"
 expect "gzip cut short" 1 '' "cannot read access log '$work/cut.log.gz': the compressed data is cut short" \
@@ -83,14 +87,70 @@ check "nothing written for a cut gzip" test ! -e "$work/cut.xml"
 
 # A full disk: a tiny tmpfs where this runs as root and may mount; the earlier file survives.
 if [ "$(id -u)" = 0 ] && mkdir -p "$work/full" && mount -t tmpfs -o size=64k tmpfs "$work/full" 2>/dev/null; then
-    printf 'earlier' >"$work/full/visitors.xml"
+    printf '<dataroot/>' >"$work/full/visitors.xml"
     for i in $(seq 1 2000); do sed "s/^10\.0\.0\./10.$i./" "$log"; done >"$work/big.log"
     expect "disk full" 1 '' "cannot write visitor log '$work/full/visitors.xml': No space left on device" \
         -- "$cli" convert --quiet "$work/big.log" "$work/full/visitors.xml"
-    check "earlier file kept on a full disk" test "$(cat "$work/full/visitors.xml")" = earlier
+    check "earlier file kept on a full disk" test "$(cat "$work/full/visitors.xml")" = '<dataroot/>'
     check "no temporary left on a full disk" test "$(ls -A "$work/full")" = visitors.xml
     umount "$work/full"
 fi
+
+# What is there already: only a visitor log (or an empty file) is replaced without --force.
+printf 'my notes\n' >"$work/notes.txt"
+cp "$log" "$work/swapped.log"
+: >"$work/empty.xml"
+# NAME|STATUS|MESSAGE
+replace_cases="notes.txt|1|will not replace '$work/notes.txt': it exists and is not a visitor log \(--force replaces it anyway\)
+swapped.log|1|will not replace '$work/swapped.log': it exists and is not a visitor log
+empty.xml|0|
+visitors.xml|0|"
+while IFS='|' read -r name status message; do
+    before=$(cat "$work/$name")
+    expect "replace $name" "$status" '' "$message" -- "$cli" convert --quiet "$log" "$work/$name"
+    if [ "$status" = 1 ]; then
+        check "$name kept" test "$(cat "$work/$name")" = "$before"
+        expect "replace $name with --force" 0 '^Total Pages: 5$' EMPTY \
+            -- "$cli" convert --quiet --force "$log" "$work/$name"
+    fi
+    check "$name holds the visitor log" grep -q '^<?xml version="1.0"?><dataroot ' "$work/$name"
+done <<<"$replace_cases"
+expect "arguments swapped" 1 '' "will not replace '$work/same.log'" -- "$cli" convert --quiet "$out" "$work/same.log"
+check "access log kept when swapped" cmp -s "$log" "$work/same.log"
+
+# Where the shell points: pipes and appending redirections are written in place.
+"$cli" convert --quiet "$log" /dev/stdout 2>"$work/err" | tee "$work/piped.xml" | xmllint --noout - 2>/dev/null
+check "visitor log through a pipe is well-formed" test "${PIPESTATUS[0]}${PIPESTATUS[2]}" = 00
+check "totals go to stderr when the visitor log is stdout" grep -q '^Total Pages: 5$' "$work/err"
+check "only the visitor log in the pipe" test "$(grep -c Total "$work/piped.xml")" = 0
+"$cli" convert --quiet "$log" >(cat >"$work/substituted.xml") >/dev/null
+for _ in $(seq 1 50); do grep -q '</dataroot>' "$work/substituted.xml" 2>/dev/null && break; sleep 0.1; done
+check "process substitution" grep -q '<dataroot ' "$work/substituted.xml"
+printf 'kept\n' >"$work/appended.txt"
+"$cli" convert --quiet "$log" /dev/stdout >>"$work/appended.txt" 2>/dev/null
+check "appending keeps what was there" test "$(head -n 1 "$work/appended.txt")" = kept
+check "appending adds the visitor log" grep -q '<dataroot ' "$work/appended.txt"
+
+# Told before the log is read: a named pipe without a writer would never end.
+mkfifo "$work/fifo.log"
+expect "output folder checked first" 1 '' "cannot write visitor log '$work/no/x.xml': folder '$work/no'" \
+    -- timeout 10 "$cli" convert "$work/fifo.log" "$work/no/x.xml"
+# A shell redirection's rules: as root they are tried as the unprivileged user nobody.
+if [ "$(id -u)" = 0 ]; then
+    as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+    chmod 755 "$work"
+    chmod 666 "$work/fifo.log"
+else
+    as_user() { "$@"; }
+fi
+mkdir "$work/locked"
+chmod 555 "$work/locked"
+printf '<dataroot/>' >"$work/read-only.xml"
+chmod 444 "$work/read-only.xml"
+expect "read-only folder named" 1 '' "cannot write visitor log '$work/locked/x.xml': folder '$work/locked': Permission denied" \
+    -- as_user timeout 10 "$cli" convert "$work/fifo.log" "$work/locked/x.xml"
+expect "read-only file refused" 1 '' "cannot write visitor log '$work/read-only.xml': Permission denied\$" \
+    -- as_user timeout 10 "$cli" convert "$work/fifo.log" "$work/read-only.xml"
 
 # Analysis.
 expect "table" 0 '^10\.0\.0\.1 +2 +4 +7000  10/Oct/2000:13:55:36 -0700$' '' -- "$cli" analyze "$out"

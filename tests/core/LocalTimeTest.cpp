@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -77,28 +79,60 @@ const LocalTimeCase kLocalTimeCases[] = {
     {"10/Oct/2000:13:60:00", "-0700", -60, ""},
     {"10/Oct/2000:13:55:60", "-0700", -60, ""},
     {"10/Oct/2000:-1:55:36", "-0700", -60, ""},
-    {"10/Oct/-2000:13:55:36", "-0700", -60, ""},
     // Fields far past 32 bits must not wrap into valid ones (2^32 + 10, 2^32 + 13, 2^64 + 2000).
     {"4294967306/Oct/2000:13:55:36", "-0700", -60, ""},
     {"10/Oct/2000:4294967309:55:36", "-0700", -60, ""},
     {"10/Oct/18446744073709553616:13:55:36", "-0700", -60, ""},
-    // Log time, UTC or local time outside the years 100 to 9999.
+    // Local times outside the years 100 to 9999, whichever step crosses the edge.
     {"10/Oct/0099:13:55:36", "-0700", -60, ""},
     {"10/Oct/10000:13:55:36", "-0700", -60, ""},
+    {"10/Oct/-2000:13:55:36", "-0700", -60, ""},
     {"01/Jan/0100:00:10:00", "+0100", 0, ""},
     {"31/Dec/9999:23:30:00", "-0100", 0, ""},
     {"01/Jan/0100:00:30:00", "+0000", 60, ""},
     {"31/Dec/9999:23:30:00", "+0000", -60, ""},
 };
 
+// Only the local time has to be writable: the log time and UTC may lie in any year, and the
+// calendar before the year 100 is the proleptic Gregorian one, with a leap day in the year 0.
+const LocalTimeCase kYearEdgeCases[] = {
+    // Into the year 100 by the log's zone, by the bias, and by both one after the other.
+    {"31/Dec/0099:23:30:00", "-0100", 0, "01/Jan/0100:00:30:00 -0000"},
+    {"31/Dec/0099:23:30:00", "+0000", -60, "01/Jan/0100:00:30:00 +0100"},
+    {"01/Jan/0100:00:30:00", "+0100", -60, "01/Jan/0100:00:30:00 +0100"},
+    {"31/Dec/0099:23:59:59", "+0000", -1, "01/Jan/0100:00:00:59 +0001"},
+    {"31/Dec/0099:23:59:59", "+0000", 0, ""},
+    // From the years 0 and 1 only a bias of centuries reaches the year 100: 36525 days from the
+    // year 0 (a leap year) and 36159 from the year 1. The year 100 has no 29 Feb.
+    {"01/Jan/0000:00:00:00", "+0000", -36525 * 1440, "01/Jan/0100:00:00:00 +87660000"},
+    {"29/Feb/0000:12:00:00", "+0000", -36525 * 1440, "01/Mar/0100:12:00:00 +87660000"},
+    {"01/Jan/0001:00:00:00", "+0000", -36159 * 1440, "01/Jan/0100:00:00:00 +86781600"},
+    {"31/Dec/0000:23:59:59", "+0000", -36159 * 1440, ""},
+    {"29/Feb/0001:12:00:00", "+0000", -36525 * 1440, ""},
+    {"01/Jan/0001:00:00:00", "-0700", -60, ""},
+    // Out past 9999, by the bias and by the log's zone.
+    {"31/Dec/9999:23:59:59", "+0000", -1, ""},
+    {"01/Jan/10000:00:30:00", "+0100", 0, "31/Dec/9999:23:30:00 -0000"},
+    {"01/Jan/10000:00:30:00", "+0000", 31, "31/Dec/9999:23:59:00 -0031"},
+    {"01/Jan/10000:00:30:00", "+0000", 30, ""},
+};
+
+void ExpectLocalTimes(const LocalTimeCase* begin, const LocalTimeCase* end) {
+    for (const LocalTimeCase* test = begin; test != end; ++test) {
+        SCOPED_TRACE(std::string(test->date) + " " + test->zone + " bias " +
+                     std::to_string(test->bias));
+        EXPECT_EQ(ToLocalLogTime(test->date, test->zone, FixedBias(test->bias)), test->result);
+    }
+}
+
 } // namespace
 
 TEST(ToLocalLogTime, MovesTheLogTimeIntoTheComputersZone) {
-    for (const LocalTimeCase& test : kLocalTimeCases) {
-        SCOPED_TRACE(std::string(test.date) + " " + test.zone + " bias " +
-                     std::to_string(test.bias));
-        EXPECT_EQ(ToLocalLogTime(test.date, test.zone, FixedBias(test.bias)), test.result);
-    }
+    ExpectLocalTimes(std::begin(kLocalTimeCases), std::end(kLocalTimeCases));
+}
+
+TEST(ToLocalLogTime, OnlyTheLocalYearMustLieIn100To9999) {
+    ExpectLocalTimes(std::begin(kYearEdgeCases), std::end(kYearEdgeCases));
 }
 
 TEST(LogDateTime, MakeValidatesEveryField) {
@@ -114,8 +148,13 @@ TEST(LogDateTime, MakeValidatesEveryField) {
         {2000, 1, 0, 0, 0, 0, false},    {2000, 1, 32, 0, 0, 0, false},
         {2000, 1, 1, 24, 0, 0, false},   {2000, 1, 1, 0, 60, 0, false},
         {2000, 1, 1, 0, 0, 60, false},   {2000, 1, 1, -1, 0, 0, false},
-        {100, 1, 1, 0, 0, 0, true},      {99, 12, 31, 0, 0, 0, false},
-        {9999, 12, 31, 23, 59, 59, true}, {10000, 1, 1, 0, 0, 0, false},
+        // Any year an int holds, leap years counted back through the year 0.
+        {99, 12, 31, 0, 0, 0, true},     {10000, 1, 1, 0, 0, 0, true},
+        {0, 2, 29, 0, 0, 0, true},       {1, 2, 29, 0, 0, 0, false},
+        {-4, 2, 29, 0, 0, 0, true},      {-100, 2, 29, 0, 0, 0, false},
+        {-400, 2, 29, 0, 0, 0, true},    {-1, 2, 29, 0, 0, 0, false},
+        {INT_MAX, 12, 31, 0, 0, 0, true}, {INT_MIN, 1, 1, 0, 0, 0, true},
+        {INT_MAX + 1LL, 1, 1, 0, 0, 0, false}, {INT_MIN - 1LL, 1, 1, 0, 0, 0, false},
         {4294969296LL, 1, 1, 0, 0, 0, false}, {2000, 4294967297LL, 1, 0, 0, 0, false},
     };
     for (const auto& test : cases) {
@@ -142,9 +181,13 @@ TEST(LogDateTime, PlusCarriesIntoDaysMonthsAndYears) {
         {{1900, 3, 1, 0, 0, 0}, -1, Moment{1900, 2, 28, 23, 59, 59}},
         {{2000, 1, 1, 0, 0, 0}, 366LL * 86400, Moment{2001, 1, 1, 0, 0, 0}},
         {{2000, 1, 1, 0, 0, 0}, 0, Moment{2000, 1, 1, 0, 0, 0}},
-        {{100, 1, 1, 0, 0, 0}, 0, Moment{100, 1, 1, 0, 0, 0}},
-        {{9999, 12, 31, 23, 59, 59}, 1, std::nullopt},
-        {{100, 1, 1, 0, 0, 0}, -1, std::nullopt},
+        {{9999, 12, 31, 23, 59, 59}, 1, Moment{10000, 1, 1, 0, 0, 0}},
+        {{100, 1, 1, 0, 0, 0}, -1, Moment{99, 12, 31, 23, 59, 59}},
+        {{0, 3, 1, 0, 0, 0}, -1, Moment{0, 2, 29, 23, 59, 59}},
+        {{1, 1, 1, 0, 0, 0}, -1, Moment{0, 12, 31, 23, 59, 59}},
+        {{0, 1, 1, 0, 0, 0}, -1, Moment{-1, 12, 31, 23, 59, 59}},
+        {{INT_MAX, 12, 31, 23, 59, 59}, 1, std::nullopt},
+        {{INT_MIN, 1, 1, 0, 0, 0}, -1, std::nullopt},
         {{2000, 1, 1, 0, 0, 0}, INT64_MAX, std::nullopt},
         {{2000, 1, 1, 0, 0, 0}, INT64_MIN, std::nullopt},
     };
@@ -207,6 +250,13 @@ TEST_F(LocalBiasTest, IsTheStandardOffsetOfTheZoneInTZ) {
         {"IST-5:30", -330},
         {"CET-1CEST,M3.5.0,M10.5.0/3", -60},
         {"NST3:30NDT", 210},
+        {"JST-9", -540},
+        // Daylight saving in January, south of the equator.
+        {"AEST-10AEDT,M10.1.0,M4.1.0/3", -600},
+        {"<-04>4<-03>,M9.1.6/24,M4.1.6/24", 240},
+        // Summer as standard time and winter as a negative daylight saving: the clocks show
+        // +0000 in winter, though the zone's standard offset (timezone) is +0100.
+        {"IST-1GMT0,M10.5.0,M3.5.0/1", 0},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.tz);
@@ -215,11 +265,22 @@ TEST_F(LocalBiasTest, IsTheStandardOffsetOfTheZoneInTZ) {
 }
 
 TEST_F(LocalBiasTest, NamedZonesGiveTheirStandardOffset) {
-    if (!std::filesystem::exists("/usr/share/zoneinfo/Asia/Kolkata"))
-        GTEST_SKIP() << "no time zone database on this machine";
-    EXPECT_EQ(BiasIn("Asia/Kolkata"), -330);
-    EXPECT_EQ(BiasIn("America/New_York"), 300);
-    EXPECT_EQ(BiasIn("Europe/Berlin"), -60);
+    const struct {
+        const char* tz;
+        std::int32_t bias;
+    } cases[] = {
+        {"Asia/Kolkata", -330},    {"Asia/Tokyo", -540},       {"America/New_York", 300},
+        {"Europe/Berlin", -60},    {"Europe/Dublin", 0},       {"Australia/Sydney", -600},
+        {"America/Santiago", 240}, {"Pacific/Auckland", -720},
+    };
+    for (const auto& test : cases) {
+        if (!std::filesystem::exists(std::filesystem::path("/usr/share/zoneinfo") / test.tz))
+            GTEST_SKIP() << "no time zone " << test.tz << " on this machine";
+    }
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.tz);
+        EXPECT_EQ(BiasIn(test.tz), test.bias);
+    }
 }
 
 TEST_F(LocalBiasTest, LocalTimeUsesStandardTimeInSummerToo) {
@@ -227,4 +288,9 @@ TEST_F(LocalBiasTest, LocalTimeUsesStandardTimeInSummerToo) {
     EXPECT_EQ(ToLocalLogTime("10/Jul/2000:12:00:00", "+0000"), "10/Jul/2000:07:00:00 -0500");
     ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
     EXPECT_EQ(ToLocalLogTime("10/Jul/2000:12:00:00", "+0000"), "10/Jul/2000:13:00:00 +0100");
+    ::setenv("TZ", "AEST-10AEDT,M10.1.0,M4.1.0/3", 1);
+    EXPECT_EQ(ToLocalLogTime("10/Jan/2000:12:00:00", "+0000"), "10/Jan/2000:22:00:00 +1000");
+    ::setenv("TZ", "IST-1GMT0,M10.5.0,M3.5.0/1", 1);
+    EXPECT_EQ(ToLocalLogTime("10/Jan/2000:12:00:00", "+0000"), "10/Jan/2000:12:00:00 -0000");
+    EXPECT_EQ(ToLocalLogTime("10/Jul/2000:12:00:00", "+0000"), "10/Jul/2000:12:00:00 -0000");
 }

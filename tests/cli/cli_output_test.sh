@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# What tallyvane-cli lets reach a terminal, and whether its exit status tells the truth.
+# Usage: cli_output_test.sh CLI DATA_DIR. TALLYVANE_SANITIZE, when set, names the sanitizers the
+# CLI was built with; they reserve more address space than ulimit -v allows.
+set -u
+cli=$(realpath "$1")
+data=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+passed=0
+failed=0
+
+# same FILE TEXT: "" takes anything, EMPTY an empty file, else the file is exactly TEXT and a newline.
+same() {
+    case $2 in
+    "") true ;;
+    EMPTY) [ ! -s "$1" ] ;;
+    *) diff <(printf '%s\n' "$2") "$1" >/dev/null ;;
+    esac
+}
+
+# expect NAME STATUS STDOUT STDERR -- COMMAND...
+expect() {
+    local name=$1 status=$2 out=$3 err=$4
+    shift 5
+    "$@" >"$work/out" 2>"$work/err" </dev/null
+    local actual=$?
+    if [ "$actual" -eq "$status" ] && same "$work/out" "$out" && same "$work/err" "$err"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAIL: $name (exit $actual, expected $status)"
+        sed 's/^/  stdout: /' "$work/out" | head -8 | cat -A
+        sed 's/^/  stderr: /' "$work/err" | head -8 | cat -A
+    fi
+}
+
+check() { # NAME CONDITION...
+    local name=$1
+    shift
+    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $name"; fi
+}
+
+# C0 but LF (which ends the lines grep sees), DEL and C1 in UTF-8; U+2028 and U+2029.
+free_of_controls() { ! LC_ALL=C grep -qP '[\x00-\x09\x0B-\x1F\x7F]|\xC2[\x80-\x9F]' "$1"; }
+free_of_separators() { ! LC_ALL=C grep -qP '\xE2\x80[\xA8\xA9]' "$1"; }
+
+log="$data/worked_example.log"
+usage_hint="Run with --help for more information."
+
+# A visitor log whose values hold what XML 1.0 lets through: TAB, CR and LF as character
+# references, DEL and C1 (U+009B CSI, U+0085 NEL) as they are, and U+2028.
+host=$'tab\tcr\rlf\n\xc2\x9b\x7fback\\slash "q",c\xe2\x80\xa8'
+printf '%s' '<?xml version="1.0" encoding="UTF-8"?>' \
+    '<dataroot totalvisitors="2&#13;" totalpages="4" totalKB="1">' \
+    '<visitor host="tab&#9;cr&#13;lf&#10;'$'\xc2\x9b\x7f''back\slash &quot;q&quot;,c'$'\xe2\x80\xa8''" visits="1" pages="1" bytes="10">' \
+    '<visits><visit date="10/Oct/2000&#10;'$'\xc2\x85''"/></visits></visitor>' \
+    '<visitor host="10.0.0.1" visits="22" pages="3" bytes="7"/></dataroot>' >hostile.xml
+date=$'10/Oct/2000\n\xc2\x85'
+
+# Table: every control character visible as \xHH, the columns aligned on what is shown.
+expect "table escapes controls" 0 "Total Visitors: 2\\x0D
+Total Pages: 4
+Total KB: 1
+
+IP address                                    Visits  Page Views  Bytes transfered  First Visit
+tab\\x09cr\\x0Dlf\\x0A\\x9B\\x7Fback\\slash \"q\",c"$'\xe2\x80\xa8'"       1           1                10  10/Oct/2000\\x0A\\x85
+10.0.0.1                                          22           3                 7  " '' -- "$cli" analyze hostile.xml
+check "table holds no raw control character" free_of_controls "$work/out"
+
+# CSV carries the data as it is, quoted as RFC 4180 says.
+expect "csv" 0 '' '' -- "$cli" analyze --format csv hostile.xml
+check "csv quotes the field and keeps its text" python3 -c '
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], newline="", encoding="utf-8")))
+assert rows[1] == [sys.argv[2], "1", "1", "10", sys.argv[3]], rows[1]
+assert rows[2] == ["10.0.0.1", "22", "3", "7", ""], rows[2]
+assert len(rows) == 3, rows' "$work/out" "$host" "$date"
+check "csv records end with CRLF" grep -qx $'10.0.0.1,22,3,7,\r' "$work/out"
+
+# JSON: valid, the same text after decoding, and nothing raw that a terminal or JavaScript obeys.
+expect "json" 0 '' '' -- "$cli" analyze --format json hostile.xml
+check "json is valid and keeps the text" python3 -c '
+import json, sys
+document = json.load(open(sys.argv[1], encoding="utf-8"))
+assert document["totalvisitors"] == "2\r", document
+visitor = document["visitors"][0]
+assert visitor["host"] == sys.argv[2] and visitor["firstVisit"] == sys.argv[3], visitor' \
+    "$work/out" "$host" "$date"
+check "json escapes C1, DEL and U+2028" grep -qF '"host":"tab\tcr\rlf\n\u009b\u007fback\\slash \"q\",c\u2028"' "$work/out"
+check "json holds no raw control character" free_of_controls "$work/out"
+check "json holds no raw line separator" free_of_separators "$work/out"
+
+# Messages: one line however odd the name; a backslash stays one.
+expect "access log name with ESC and LF" 1 EMPTY \
+    "tallyvane-cli: cannot open access log 'bad\\x1B[31m\\x0Aname.log': No such file or directory" \
+    -- "$cli" convert $'bad\x1b[31m\nname.log' never.xml
+expect "visitor log name with C1, a stray byte and a backslash" 1 EMPTY \
+    "tallyvane-cli: cannot load visitor log 'odd\\x9B\\xFF\\name.xml': No such file or directory" \
+    -- "$cli" analyze $'odd\xc2\x9b\xff\\name.xml'
+expect "usage error quoting an argument with ESC" 2 EMPTY \
+    "tallyvane-cli: --format: x\\x1B not in {table,csv,json}
+$usage_hint" -- "$cli" analyze --format $'x\x1b' hostile.xml
+
+# --help and --version tell when they could not be written.
+full="tallyvane-cli: cannot write to standard output: No space left on device"
+expect "help to a full device" 1 EMPTY "$full" -- bash -c '"$0" --help >/dev/full' "$cli"
+expect "version to a full device" 1 EMPTY "$full" -- bash -c '"$0" --version >/dev/full' "$cli"
+expect "command help to a full device" 1 EMPTY "$full" -- bash -c '"$0" analyze --help >/dev/full' "$cli"
+
+# A file whose name starts with '-' is named after "--".
+cp "$log" ./-odd.log
+not_option() { printf "tallyvane-cli: '%s' is not an option; to name a file that starts with '-', put '--' before it\n%s" "$1" "$usage_hint"; }
+totals=$'Total Visitors: 3\nTotal Pages: 5\nTotal KB: 8'
+expect "convert after --" 0 "$totals" EMPTY -- "$cli" convert --quiet -- -odd.log -odd.xml
+expect "analyze after --" 0 '' EMPTY -- "$cli" analyze --format csv -- -odd.xml
+expect "access log without --" 2 EMPTY "$(not_option -odd.log)" -- "$cli" convert --quiet -odd.log out.xml
+expect "visitor log without --" 2 EMPTY "$(not_option -odd.xml)" -- "$cli" analyze -odd.xml
+expect "long-option-like name without --" 2 EMPTY "$(not_option --odd.log)" -- "$cli" convert --odd.log out.xml
+expect "known option still missing its file" 2 EMPTY "tallyvane-cli: VISITOR_LOG is required
+$usage_hint" -- "$cli" analyze --format=csv
+
+# Running out of memory names the file. 50 MB lets the program start but not make a document;
+# a sparse 1 GB file cannot be read into memory at all.
+if [ -z "${TALLYVANE_SANITIZE:-}" ]; then
+    limited() { (ulimit -v 50000 && exec "$@"); }
+    truncate -s 1G huge.xml
+    expect "convert out of memory" 1 EMPTY \
+        "tallyvane-cli: cannot convert access log '$log': not enough memory" \
+        -- limited "$cli" convert --quiet "$log" oom.xml
+    check "nothing written when out of memory" test ! -e oom.xml
+    expect "analyze out of memory" 1 EMPTY \
+        "tallyvane-cli: cannot load visitor log 'hostile.xml': not enough memory" \
+        -- limited "$cli" analyze hostile.xml
+    expect "visitor log larger than memory" 1 EMPTY \
+        "tallyvane-cli: cannot load visitor log 'huge.xml': not enough memory" \
+        -- limited "$cli" analyze huge.xml
+fi
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

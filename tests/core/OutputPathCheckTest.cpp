@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "TestFiles.h"
+#include "convert/ConvertError.h"
+#include "convert/OutputPathCheck.h"
+
+TEST(OutputPathCheck, OnlyAFileThatIsSomethingElseWouldBeLost) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> content; // nothing: the file does not exist
+        bool atStake;
+    };
+    const std::string longComment = "<!--" + std::string(70000, 'c') + "-->";
+    const Case cases[] = {
+        {"missing", std::nullopt, false},
+        {"empty", "", false},
+        {"visitor log", "<?xml version=\"1.0\"?>\n<dataroot vendor=\"x\"><visitor/></dataroot>\n", false},
+        {"bare root", "<dataroot/>", false},
+        {"with BOM, comment, PI and DOCTYPE",
+         "\xEF\xBB\xBF<?xml version=\"1.0\"?><!-- made by hand --><?pi x?>"
+         "<!DOCTYPE dataroot [<!ELEMENT dataroot ANY>]>\n<dataroot>",
+         false},
+        {"cut after the root's name", "<dataroot", true},
+        {"access log", "10.0.0.1 - - [10/Oct/2000:13:55:36 -0700] \"GET / HTTP/1.0\" 200 5\n", true},
+        {"other XML", "<?xml version=\"1.0\"?><html><body/></html>", true},
+        {"root of a longer name", "<datarootx/>", true},
+        {"root in another case", "<DataRoot/>", true},
+        {"root past the part looked at", longComment + "<dataroot/>", true},
+        {"binary", std::string("\x1f\x8b\x08\x00", 4), true},
+    };
+    TempDir dir;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto path = dir.File(test.name);
+        if (test.content)
+            WriteBytes(path, *test.content);
+        EXPECT_EQ(WouldReplaceNonVisitorLog(path.string()), test.atStake);
+    }
+    EXPECT_FALSE(WouldReplaceNonVisitorLog("/dev/null")) << "devices are written in place";
+}
+
+TEST(OutputPathCheck, UnwritableOutputsAreToldByName) {
+    TempDir dir;
+    const std::string missingFolder = dir.File("none/out.xml").string();
+    try {
+        RefuseUnwritableOutput(missingFolder);
+        FAIL() << "a missing folder is refused";
+    } catch (const CConvertError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "cannot write visitor log '" + missingFolder + "': folder '" +
+                      dir.File("none").string() + "': No such file or directory");
+    }
+    EXPECT_NO_THROW(RefuseUnwritableOutput(dir.File("fine.xml").string()));
+}
