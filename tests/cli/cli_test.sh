@@ -118,6 +118,12 @@ done <<<"$replace_cases"
 expect "arguments swapped" 1 '' "will not replace '$work/same.log'" -- "$cli" convert --quiet "$out" "$work/same.log"
 check "access log kept when swapped" cmp -s "$log" "$work/same.log"
 
+# Durable: the file reaches the disk before its name moves, and the folder after the rename.
+if strace -o /dev/null true 2>/dev/null; then
+    strace -f -e trace=fsync,rename -o "$work/trace" "$cli" convert --quiet "$log" "$work/durable.xml" >/dev/null
+    check "fsync, rename, fsync of the folder" test "$(sed -E 's/^[0-9]+ +//; s/\(.*//' "$work/trace" | grep -v '^+++' | tr '\n' ' ')" = "fsync rename fsync "
+fi
+
 # Where the shell points: pipes and appending redirections are written in place.
 "$cli" convert --quiet "$log" /dev/stdout 2>"$work/err" | tee "$work/piped.xml" | xmllint --noout - 2>/dev/null
 check "visitor log through a pipe is well-formed" test "${PIPESTATUS[0]}${PIPESTATUS[2]}" = 00
