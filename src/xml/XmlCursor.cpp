@@ -4,20 +4,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "xml/AtomicFileWriter.h"
 #include "xml/DocumentMemory.h"
 #include "xml/XmlText.h"
+#include "xml/XmlWellFormed.h"
 
 namespace {
 
-// Declarations, and text at the top level (fragment mode), are kept as nodes so that the
-// checks below see them.
+// The declaration is kept so that a saved document keeps it; text that is only whitespace is
+// kept when it is an element's only content (<agent>   </agent>), so that it survives a save
+// and a load. Everything else about a well-formed document has been checked before pugixml
+// sees it (XmlWellFormed.h).
 constexpr unsigned kParseOptions =
-    pugi::parse_default | pugi::parse_declaration | pugi::parse_fragment;
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
 
 [[noreturn]] void ThrowMissing(const char* what) {
     throw CXmlError(E_POINTER_STATUS, std::string("XML cursor has no ") + what);
@@ -25,34 +31,6 @@ constexpr unsigned kParseOptions =
 
 [[noreturn]] void ThrowOutOfMemory() {
     throw CXmlError(E_OUTOFMEMORY_STATUS, "not enough memory for the XML document");
-}
-
-// pugixml takes more than XML does at the top level; a document has exactly one root element,
-// no text beside it, and a declaration only at its very start.
-std::string TopLevelFault(const pugi::xml_document& document) {
-    int elements = 0;
-    bool first = true;
-    for (pugi::xml_node n = document.first_child(); n; n = n.next_sibling(), first = false) {
-        switch (n.type()) {
-        case pugi::node_element:
-            ++elements;
-            break;
-        case pugi::node_pcdata:
-        case pugi::node_cdata:
-            return "Text outside the root element";
-        case pugi::node_declaration:
-            if (!first)
-                return "XML declaration not at the start of the document";
-            break;
-        default:
-            break;
-        }
-    }
-    if (elements == 0)
-        return "No document element found";
-    if (elements > 1)
-        return "More than one root element";
-    return {};
 }
 
 pugi::xml_attribute FindAttribute(const pugi::xml_node& element, std::string_view name) {
@@ -90,13 +68,22 @@ bool ReadWholeFile(const std::string& path, std::string& content, std::string& r
     return true;
 }
 
-// Why a parse is rejected, or "" when the document is sound.
-std::string ParseFault(const pugi::xml_parse_result& result, const pugi::xml_document& document) {
+std::string AtLine(std::string reason, std::size_t line) {
+    return std::move(reason) + " at line " + std::to_string(line);
+}
+
+// Parses text into document; why it cannot be parsed, or "" when it was.
+std::string ParseFault(pugi::xml_document& document, std::string_view text) {
+    if (const std::optional<XmlFault> fault = FindWellFormednessFault(text))
+        return AtLine(fault->reason, fault->line);
+    const pugi::xml_parse_result result =
+        document.load_buffer(text.data(), text.size(), kParseOptions);
     if (result.status == pugi::status_out_of_memory)
         ThrowOutOfMemory();
-    if (!result)
-        return std::string(result.description()) + " at byte " + std::to_string(result.offset);
-    return TopLevelFault(document);
+    if (result)
+        return {};
+    const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0));
+    return AtLine(result.description(), LineAt(text, std::min(offset, text.size())));
 }
 
 } // namespace
@@ -167,8 +154,7 @@ bool CXmlCursor::LoadFile(const std::string& path) {
 }
 
 bool CXmlCursor::ParseInto(pugi::xml_document& document, std::string_view text) {
-    const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size(), kParseOptions);
-    std::string fault = ParseFault(result, document);
+    std::string fault = ParseFault(document, text);
     if (fault.empty())
         return true;
     document.reset();

@@ -71,15 +71,15 @@ TEST(VisitorLogAnalysis, FilesThatAreNotVisitorLogs) {
         const char* reasonPart;
     };
     const Case cases[] = {
-        {"empty file", "", VisitorLogSummary::Outcome::LoadFailed, "No document element"},
-        {"truncated", "<dataroot><visitor host=\"a\">", VisitorLogSummary::Outcome::LoadFailed, "at byte"},
+        {"empty file", "", VisitorLogSummary::Outcome::LoadFailed, "no document element"},
+        {"truncated", "<dataroot><visitor host=\"a\">", VisitorLogSummary::Outcome::LoadFailed, "at line 1"},
         {"not XML", "GET / HTTP/1.0\n", VisitorLogSummary::Outcome::LoadFailed, ""},
         {"other root", "<html><dataroot/></html>", VisitorLogSummary::Outcome::NoDataroot, ""},
-        {"entities are not expanded",
+        {"entities are refused, not expanded",
          "<!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">"
          "<!ENTITY ext SYSTEM \"file:///etc/passwd\">]>"
          "<dataroot totalKB=\"&b;&ext;\"/>",
-         VisitorLogSummary::Outcome::Loaded, ""},
+         VisitorLogSummary::Outcome::LoadFailed, "entity declarations are not supported"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);

@@ -485,6 +485,60 @@ TEST(XmlCursor, SaveFileThenLoadFileGivesTheSameDocument) {
     EXPECT_EQ(reader.GetAttribute("host"), "h\xC3\xA9\\x01");
 }
 
+TEST(XmlCursor, ParseErrorsNameTheLine) {
+    TempDir dir;
+    const std::string path = dir.File("visitors.xml").string();
+    const struct {
+        std::string_view text;
+        const char* reason;
+    } cases[] = {
+        {"<?xml version=\"1.0\"?>\n<dataroot>\n<visitor agent=\"a & b\"/>\n</dataroot>\n",
+         "'&' that does not start a reference (write it as '&amp;') at line 3"},
+        {"<dataroot>\r\n\r\n\r\n<visitor></visits>\r\n</dataroot>",
+         "end tag 'visits' does not match start tag 'visitor' at line 4"},
+        {"<dataroot>\n<visitor host=\"a\">", "element 'visitor' is not closed at line 2"},
+        {"", "no document element found at line 1"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::string(test.text));
+        WriteBytes(path, test.text);
+        CXmlCursor loader;
+        EXPECT_FALSE(loader.LoadFile(path));
+        EXPECT_EQ(loader.GetParseError(), test.reason);
+        EXPECT_EQ(Dump(loader), "");
+
+        CXmlCursor cursor;
+        LoadAndWalk(cursor, "<old><a/></old>", {"old", "a"});
+        if (!test.text.empty()) {
+            EXPECT_FALSE(cursor.InitDocument(test.text));
+            EXPECT_EQ(cursor.GetParseError(), test.reason);
+            EXPECT_EQ(Dump(cursor), "");
+        }
+    }
+}
+
+TEST(XmlCursor, WhitespaceOnlyTextSurvivesSaveAndLoad) {
+    TempDir dir;
+    const std::string path = dir.File("visitors.xml").string();
+    CXmlCursor writer;
+    ASSERT_TRUE(writer.InitDocument());
+    ASSERT_TRUE(writer.AppendElement("dataroot"));
+    ASSERT_TRUE(writer.StepInto());
+    ASSERT_TRUE(writer.AppendElement("agent", "   "));
+    ASSERT_TRUE(writer.AppendElement("referrer", "\t"));
+    ASSERT_TRUE(writer.SaveFile(path));
+    EXPECT_NE(ReadBytes(path).find("<agent>   </agent><referrer>\t</referrer>"), std::string::npos);
+
+    CXmlCursor reader;
+    ASSERT_TRUE(reader.LoadFile(path));
+    EXPECT_EQ(Dump(reader), "dataroot(agent(\"   \") referrer(\"\t\"))");
+
+    // Whitespace that lays out elements is not text.
+    ASSERT_TRUE(reader.InitDocument(
+        "<dataroot>\n  <visitor>\n    <agent> </agent>\n  </visitor>\n</dataroot>"));
+    EXPECT_EQ(Dump(reader), "dataroot(visitor(agent(\" \")))");
+}
+
 TEST(XmlCursor, SaveFileFailureNamesThePathAndTheReason) {
     TempDir dir;
     const std::string path = dir.File("no-such-folder/visitors.xml").string();

@@ -1,0 +1,617 @@
+#include "xml/XmlWellFormed.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <unordered_set>
+#include <vector>
+
+#include "xml/XmlText.h"
+
+namespace {
+
+// Thrown inside the checker only: the first fault ends the pass.
+struct FaultAt {
+    std::size_t offset;
+    std::string reason;
+};
+
+using ByteSet = std::array<bool, 256>;
+
+// Bytes that stop a scan over character data: the delimiters of the construct being read, and
+// every byte that needs a closer look (C0 controls XML forbids, the start of a multi-byte
+// UTF-8 sequence). Tab, LF and CR are ordinary characters.
+constexpr ByteSet StopsAt(std::string_view delimiters) {
+    ByteSet stops{};
+    for (int b = 0; b < 0x20; ++b)
+        stops[b] = b != '\t' && b != '\n' && b != '\r';
+    for (int b = 0x80; b < 0x100; ++b)
+        stops[b] = true;
+    for (const char c : delimiters)
+        stops[static_cast<unsigned char>(c)] = true;
+    return stops;
+}
+
+constexpr ByteSet kTextStops = StopsAt("<&]");
+constexpr ByteSet kDoubleQuotedStops = StopsAt("\"<&");
+constexpr ByteSet kSingleQuotedStops = StopsAt("'<&");
+constexpr ByteSet kDoubleLiteralStops = StopsAt("\"");
+constexpr ByteSet kSingleLiteralStops = StopsAt("'");
+constexpr ByteSet kCommentStops = StopsAt("-");
+constexpr ByteSet kInstructionStops = StopsAt("?");
+constexpr ByteSet kCdataStops = StopsAt("]");
+constexpr ByteSet kDeclarationStops = StopsAt("\"'>%");
+
+// XML names, narrowed to ASCII; every non-ASCII character (valid UTF-8) is taken as a name
+// character, which is more than XML allows but never less.
+constexpr ByteSet NameBytes(bool start) {
+    ByteSet bytes{};
+    for (int b = 'a'; b <= 'z'; ++b)
+        bytes[b] = bytes[b - 'a' + 'A'] = true;
+    bytes['_'] = bytes[':'] = true;
+    for (int b = 0x80; b < 0x100; ++b)
+        bytes[b] = true;
+    if (!start) {
+        for (int b = '0'; b <= '9'; ++b)
+            bytes[b] = true;
+        bytes['-'] = bytes['.'] = true;
+    }
+    return bytes;
+}
+
+constexpr ByteSet kNameStart = NameBytes(true);
+constexpr ByteSet kNameChar = NameBytes(false);
+
+constexpr bool IsSpace(unsigned char b) {
+    return b == ' ' || b == '\t' || b == '\n' || b == '\r';
+}
+
+constexpr bool IsXmlChar(std::uint32_t cp) {
+    if (cp < 0x20)
+        return cp == 0x09 || cp == 0x0A || cp == 0x0D;
+    return (cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+// [A-Za-z] ([A-Za-z0-9._] | '-')*
+bool IsEncodingName(std::string_view name) {
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    return !name.empty() && letter(name.front()) &&
+           std::all_of(name.begin(), name.end(), [&](char c) {
+               return letter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+           });
+}
+
+std::string CodePointName(std::uint32_t cp) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(cp));
+    return name;
+}
+
+// A piece of the document for a message: short, and cut only between characters.
+std::string Excerpt(std::string_view text) {
+    constexpr std::size_t kLimit = 40;
+    if (text.size() <= kLimit)
+        return std::string(text);
+    std::size_t cut = kLimit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(text.substr(0, cut)) + "...";
+}
+
+// Names of one start tag's attributes, to find a repeated one: a linear search over the few a
+// tag normally has, a hash set once a tag has many, so that no tag costs quadratic time.
+class AttributeNames {
+public:
+    void Clear() {
+        m_names.clear();
+        if (!m_many.empty())
+            m_many.clear();
+    }
+
+    // False when name is already there.
+    bool Add(std::string_view name) {
+        if (m_names.size() < kLinearSearchLimit) {
+            if (std::find(m_names.begin(), m_names.end(), name) != m_names.end())
+                return false;
+            m_names.push_back(name);
+            return true;
+        }
+        if (m_many.empty())
+            m_many.insert(m_names.begin(), m_names.end());
+        return m_many.insert(name).second;
+    }
+
+private:
+    static constexpr std::size_t kLinearSearchLimit = 16;
+    std::vector<std::string_view> m_names;
+    std::unordered_set<std::string_view> m_many;
+};
+
+// One pass over a document; Check() throws FaultAt at the first fault. The open elements are
+// kept on a stack of their own, so nesting depth costs memory, never recursion.
+class WellFormednessChecker {
+public:
+    explicit WellFormednessChecker(std::string_view text) : m_text(text) {}
+
+    void Check() {
+        SkipByteOrderMark();
+        if (LooksAt("<?xml") && m_pos + 5 < m_text.size() && IsSpace(Byte(m_pos + 5)))
+            Declaration();
+        bool rootSeen = false;
+        bool doctypeSeen = false;
+        for (;;) {
+            SkipSpace();
+            if (AtEnd())
+                break;
+            if (LooksAt("<!--")) {
+                Comment();
+            } else if (LooksAt("<?")) {
+                ProcessingInstruction();
+            } else if (LooksAt("<!DOCTYPE")) {
+                if (rootSeen || doctypeSeen)
+                    Fail(m_pos, rootSeen ? "DOCTYPE after the root element" : "a second DOCTYPE");
+                Doctype();
+                doctypeSeen = true;
+            } else if (LooksAt("</")) {
+                Fail(m_pos, "end tag without a start tag");
+            } else if (LooksAt("<") && !LooksAt("<!")) {
+                if (rootSeen)
+                    Fail(m_pos, "more than one root element");
+                rootSeen = true;
+                StartTag();
+                Content();
+            } else {
+                Fail(m_pos, "text outside the root element");
+            }
+        }
+        if (!rootSeen)
+            Fail(m_pos, "no document element found");
+    }
+
+private:
+    unsigned char Byte(std::size_t offset) const {
+        return static_cast<unsigned char>(m_text[offset]);
+    }
+    bool AtEnd() const { return m_pos == m_text.size(); }
+    bool LooksAt(std::string_view what) const { return m_text.substr(m_pos).starts_with(what); }
+    bool LooksAtByte(char c) const { return !AtEnd() && m_text[m_pos] == c; }
+
+    [[noreturn]] static void Fail(std::size_t offset, std::string reason) {
+        throw FaultAt{offset, std::move(reason)};
+    }
+
+    void Expect(char c, std::size_t faultOffset, const char* reason) {
+        if (!LooksAtByte(c))
+            Fail(faultOffset, reason);
+        ++m_pos;
+    }
+
+    // True when there was any.
+    bool SkipSpace() {
+        const std::size_t start = m_pos;
+        while (!AtEnd() && IsSpace(Byte(m_pos)))
+            ++m_pos;
+        return m_pos != start;
+    }
+
+    void SkipByteOrderMark() {
+        if (LooksAt("\xEF\xBB\xBF"))
+            m_pos = 3;
+        const bool utf16 = LooksAt("\xFE\xFF") || LooksAt("\xFF\xFE") ||
+                           LooksAt(std::string_view("\0<", 2)) ||
+                           LooksAt(std::string_view("<\0", 2));
+        if (utf16)
+            Fail(m_pos, "UTF-16 is not supported; a visitor log is UTF-8");
+    }
+
+    // Length of the valid UTF-8 sequence of an XML character at m_pos (a byte >= 0x80).
+    std::size_t MultiByteCharacter() const {
+        const unsigned char lead = Byte(m_pos);
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        const std::string_view sequence = m_text.substr(m_pos, length);
+        if (!IsValidUtf8(sequence))
+            Fail(m_pos, "invalid UTF-8 byte sequence");
+        if (sequence == "\xEF\xBF\xBE" || sequence == "\xEF\xBF\xBF")
+            Fail(m_pos, "character " + CodePointName(sequence.back() == '\xBE' ? 0xFFFE : 0xFFFF) +
+                            " is not allowed in XML");
+        return length;
+    }
+
+    // Moves over character data up to the next delimiter in stops, or to the end; every
+    // character on the way must be one XML allows.
+    void ScanCharacters(const ByteSet& stops) {
+        const char* const begin = m_text.data();
+        const char* const end = begin + m_text.size();
+        for (;;) {
+            const char* p = begin + m_pos;
+            while (p != end && !stops[static_cast<unsigned char>(*p)])
+                ++p;
+            m_pos = static_cast<std::size_t>(p - begin);
+            if (p == end)
+                return;
+            const auto b = static_cast<unsigned char>(*p);
+            if (b >= 0x80) {
+                m_pos += MultiByteCharacter();
+            } else if (b < 0x20) {
+                Fail(m_pos, "character " + CodePointName(b) + " is not allowed in XML");
+            } else {
+                return;
+            }
+        }
+    }
+
+    bool AtNameStart() const { return !AtEnd() && kNameStart[Byte(m_pos)]; }
+
+    std::string_view Name(const char* missing) {
+        const std::size_t start = m_pos;
+        if (!AtNameStart())
+            Fail(m_pos, missing);
+        while (!AtEnd() && kNameChar[Byte(m_pos)])
+            m_pos += Byte(m_pos) >= 0x80 ? MultiByteCharacter() : 1;
+        return m_text.substr(start, m_pos - start);
+    }
+
+    // A reference at '&': one of the five predefined entities or a character reference to a
+    // character XML allows. Nothing else is declared, so nothing else may be referred to.
+    void Reference() {
+        const std::size_t start = m_pos++;
+        if (LooksAtByte('#')) {
+            ++m_pos;
+            const bool hex = LooksAtByte('x');
+            m_pos += hex ? 1 : 0;
+            std::uint32_t cp = 0;
+            const std::size_t digits = m_pos;
+            for (; !AtEnd(); ++m_pos) {
+                const unsigned char b = Byte(m_pos);
+                int digit;
+                if (b >= '0' && b <= '9')
+                    digit = b - '0';
+                else if (hex && (b | 0x20) >= 'a' && (b | 0x20) <= 'f')
+                    digit = (b | 0x20) - 'a' + 10;
+                else
+                    break;
+                // Past U+10FFFF every value is as wrong as the next; stop before overflow.
+                cp = std::min<std::uint32_t>(cp * (hex ? 16 : 10) + digit, 0x110000);
+            }
+            if (m_pos == digits || !LooksAtByte(';'))
+                Fail(start, "malformed character reference");
+            ++m_pos;
+            if (!IsXmlChar(cp))
+                Fail(start, "character reference '" + Excerpt(m_text.substr(start, m_pos - start)) +
+                                "' is not allowed in XML");
+            return;
+        }
+        if (!AtNameStart())
+            Fail(start, "'&' that does not start a reference (write it as '&amp;')");
+        const std::string_view name = Name("");
+        if (!LooksAtByte(';'))
+            Fail(start, "'&' that does not start a reference (write it as '&amp;')");
+        ++m_pos;
+        if (name != "amp" && name != "lt" && name != "gt" && name != "quot" && name != "apos")
+            Fail(start, "undefined entity '&" + Excerpt(name) + ";'");
+    }
+
+    // Element content, from just after the root's start tag to just after its end tag.
+    void Content() {
+        while (!m_open.empty()) {
+            ScanCharacters(kTextStops);
+            if (AtEnd())
+                Fail(OffsetOf(m_open.back()) - 1,
+                     "element '" + Excerpt(m_open.back()) + "' is not closed");
+            if (LooksAtByte('&')) {
+                Reference();
+            } else if (LooksAtByte(']')) {
+                if (LooksAt("]]>"))
+                    Fail(m_pos, "']]>' in text");
+                ++m_pos;
+            } else if (LooksAt("</")) {
+                EndTag();
+            } else if (LooksAt("<!--")) {
+                Comment();
+            } else if (LooksAt("<![CDATA[")) {
+                Cdata();
+            } else if (LooksAt("<?")) {
+                ProcessingInstruction();
+            } else if (LooksAt("<!")) {
+                Fail(m_pos, "'<!' in an element starts neither a comment nor a CDATA section");
+            } else {
+                StartTag();
+            }
+        }
+    }
+
+    void StartTag() {
+        const std::size_t start = m_pos++;
+        const std::string_view name = Name("'<' that does not start a tag (write it as '&lt;')");
+        m_attributes.Clear();
+        for (;;) {
+            const bool spaced = SkipSpace();
+            if (AtEnd())
+                Fail(start, "start tag of '" + Excerpt(name) + "' is not closed");
+            if (LooksAtByte('>')) {
+                ++m_pos;
+                m_open.push_back(name);
+                return;
+            }
+            if (LooksAt("/>")) {
+                m_pos += 2;
+                return;
+            }
+            if (!spaced || !AtNameStart())
+                Fail(m_pos, "malformed start tag of '" + Excerpt(name) + "'");
+            const std::size_t attributeStart = m_pos;
+            const std::string_view attribute = Name("");
+            if (!m_attributes.Add(attribute))
+                Fail(attributeStart,
+                     "attribute '" + Excerpt(attribute) + "' repeated on '" + Excerpt(name) + "'");
+            SkipSpace();
+            Expect('=', m_pos, "attribute without a value");
+            SkipSpace();
+            AttributeValue(start);
+        }
+    }
+
+    void AttributeValue(std::size_t tagStart) {
+        if (!LooksAtByte('"') && !LooksAtByte('\''))
+            Fail(m_pos, "attribute value without quotes");
+        const char quote = m_text[m_pos++];
+        const ByteSet& stops = quote == '"' ? kDoubleQuotedStops : kSingleQuotedStops;
+        for (;;) {
+            ScanCharacters(stops);
+            if (AtEnd())
+                Fail(tagStart, "start tag is not closed");
+            if (LooksAtByte(quote)) {
+                ++m_pos;
+                return;
+            }
+            if (LooksAtByte('<'))
+                Fail(m_pos, "'<' in an attribute value (write it as '&lt;')");
+            Reference();
+        }
+    }
+
+    void EndTag() {
+        const std::size_t start = m_pos;
+        m_pos += 2;
+        const std::string_view name = Name("malformed end tag");
+        SkipSpace();
+        Expect('>', m_pos, "malformed end tag");
+        if (name != m_open.back())
+            Fail(start, "end tag '" + Excerpt(name) + "' does not match start tag '" +
+                            Excerpt(m_open.back()) + "'");
+        m_open.pop_back();
+    }
+
+    void Comment() {
+        const std::size_t start = m_pos;
+        m_pos += 4;
+        for (;;) {
+            ScanCharacters(kCommentStops);
+            if (AtEnd())
+                Fail(start, "comment is not closed");
+            if (LooksAt("--")) {
+                if (!LooksAt("-->"))
+                    Fail(m_pos, "'--' inside a comment");
+                m_pos += 3;
+                return;
+            }
+            ++m_pos;
+        }
+    }
+
+    void Cdata() {
+        const std::size_t start = m_pos;
+        m_pos += 9;
+        for (;;) {
+            ScanCharacters(kCdataStops);
+            if (AtEnd())
+                Fail(start, "CDATA section is not closed");
+            if (LooksAt("]]>")) {
+                m_pos += 3;
+                return;
+            }
+            ++m_pos;
+        }
+    }
+
+    void ProcessingInstruction() {
+        const std::size_t start = m_pos;
+        m_pos += 2;
+        const std::string_view target = Name("processing instruction without a target");
+        if (EqualsIgnoringCase(target, "xml"))
+            Fail(start, target == "xml" ? "XML declaration not at the start of the document"
+                                        : "reserved processing instruction target '" +
+                                              std::string(target) + "'");
+        if (!AtEnd() && !LooksAt("?>") && !SkipSpace())
+            Fail(m_pos, "malformed processing instruction");
+        for (;;) {
+            ScanCharacters(kInstructionStops);
+            if (AtEnd())
+                Fail(start, "processing instruction is not closed");
+            if (LooksAt("?>")) {
+                m_pos += 2;
+                return;
+            }
+            ++m_pos;
+        }
+    }
+
+    // The XML declaration, known to start at m_pos: version, then optionally encoding and
+    // standalone, in that order.
+    void Declaration() {
+        const std::size_t start = m_pos;
+        m_pos += 5;
+        SkipSpace();
+        if (!LooksAt("version"))
+            Fail(m_pos, "XML declaration without a version");
+        m_pos += 7;
+        const std::size_t versionAt = DeclarationValueStart();
+        const std::string_view version = DeclarationValue(start);
+        if (version.size() < 3 || !version.starts_with("1.") ||
+            version.find_first_not_of("0123456789", 2) != std::string_view::npos)
+            Fail(versionAt, "unsupported XML version");
+        bool spaced = SkipSpace();
+        if (spaced && LooksAt("encoding")) {
+            m_pos += 8;
+            const std::size_t encodingAt = DeclarationValueStart();
+            const std::string_view encoding = DeclarationValue(start);
+            if (!IsEncodingName(encoding))
+                Fail(encodingAt, "malformed encoding name");
+            if (!EqualsIgnoringCase(encoding, "UTF-8") &&
+                !EqualsIgnoringCase(encoding, "US-ASCII") && !EqualsIgnoringCase(encoding, "ASCII"))
+                Fail(encodingAt, "encoding '" + Excerpt(encoding) +
+                                     "' is not supported; a visitor log is UTF-8");
+            spaced = SkipSpace();
+        }
+        if (spaced && LooksAt("standalone")) {
+            m_pos += 10;
+            const std::size_t standaloneAt = DeclarationValueStart();
+            const std::string_view standalone = DeclarationValue(start);
+            if (standalone != "yes" && standalone != "no")
+                Fail(standaloneAt, "standalone must be 'yes' or 'no'");
+            SkipSpace();
+        }
+        if (!LooksAt("?>"))
+            Fail(m_pos, "malformed XML declaration");
+        m_pos += 2;
+    }
+
+    // Moves over the '=' of a pseudo-attribute; its quoted value starts at the offset returned.
+    std::size_t DeclarationValueStart() {
+        SkipSpace();
+        Expect('=', m_pos, "malformed XML declaration");
+        SkipSpace();
+        return m_pos;
+    }
+
+    std::string_view DeclarationValue(std::size_t declarationStart) {
+        if (!LooksAtByte('"') && !LooksAtByte('\''))
+            Fail(m_pos, "malformed XML declaration");
+        const char quote = m_text[m_pos++];
+        const std::size_t close = m_text.find(quote, m_pos);
+        if (close == std::string_view::npos)
+            Fail(declarationStart, "XML declaration is not closed");
+        const std::string_view value = m_text.substr(m_pos, close - m_pos);
+        m_pos = close + 1;
+        return value;
+    }
+
+    // <!DOCTYPE name, an external id that is never fetched, and an internal subset that must
+    // not declare entities: their expansion is where XML parsers have been made to blow up or
+    // leak files, and a visitor log has no use for them.
+    void Doctype() {
+        const std::size_t start = m_pos;
+        m_pos += 9;
+        if (!SkipSpace())
+            Fail(m_pos, "malformed DOCTYPE");
+        Name("malformed DOCTYPE");
+        const bool spaced = SkipSpace();
+        const bool system = LooksAt("SYSTEM");
+        if (spaced && (system || LooksAt("PUBLIC"))) {
+            m_pos += 6;
+            for (int literals = system ? 1 : 2; literals > 0; --literals) {
+                if (!SkipSpace())
+                    Fail(m_pos, "malformed DOCTYPE");
+                Literal(start);
+            }
+            SkipSpace();
+        }
+        if (LooksAtByte('[')) {
+            ++m_pos;
+            InternalSubset(start);
+            SkipSpace();
+        }
+        if (AtEnd())
+            Fail(start, "DOCTYPE is not closed");
+        Expect('>', m_pos, "malformed DOCTYPE");
+    }
+
+    void Literal(std::size_t doctypeStart) {
+        if (!LooksAtByte('"') && !LooksAtByte('\''))
+            Fail(m_pos, "malformed DOCTYPE");
+        const char quote = m_text[m_pos++];
+        ScanCharacters(quote == '"' ? kDoubleLiteralStops : kSingleLiteralStops);
+        if (AtEnd())
+            Fail(doctypeStart, "DOCTYPE is not closed");
+        ++m_pos;
+    }
+
+    void InternalSubset(std::size_t doctypeStart) {
+        for (;;) {
+            SkipSpace();
+            if (AtEnd())
+                Fail(doctypeStart, "DOCTYPE is not closed");
+            if (LooksAtByte(']')) {
+                ++m_pos;
+                return;
+            }
+            if (LooksAt("<!ENTITY"))
+                Fail(m_pos, "entity declarations are not supported");
+            if (LooksAtByte('%'))
+                Fail(m_pos, "parameter entity references are not supported");
+            if (LooksAt("<!--"))
+                Comment();
+            else if (LooksAt("<?"))
+                ProcessingInstruction();
+            else if (LooksAt("<!ELEMENT") || LooksAt("<!ATTLIST") || LooksAt("<!NOTATION"))
+                MarkupDeclaration(doctypeStart);
+            else
+                Fail(m_pos, "malformed DOCTYPE");
+        }
+    }
+
+    // <!ELEMENT, <!ATTLIST or <!NOTATION, up to its closing '>' outside quotes.
+    void MarkupDeclaration(std::size_t doctypeStart) {
+        m_pos += 2;
+        for (;;) {
+            ScanCharacters(kDeclarationStops);
+            if (AtEnd())
+                Fail(doctypeStart, "DOCTYPE is not closed");
+            if (LooksAtByte('>')) {
+                ++m_pos;
+                return;
+            }
+            if (LooksAtByte('%'))
+                Fail(m_pos, "parameter entity references are not supported");
+            Literal(doctypeStart);
+        }
+    }
+
+    std::size_t OffsetOf(std::string_view part) const {
+        return static_cast<std::size_t>(part.data() - m_text.data());
+    }
+
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+    std::vector<std::string_view> m_open; // names of the open elements, innermost last
+    AttributeNames m_attributes;
+};
+
+} // namespace
+
+std::optional<XmlFault> FindWellFormednessFault(std::string_view text) {
+    try {
+        WellFormednessChecker(text).Check();
+        return std::nullopt;
+    } catch (const FaultAt& fault) {
+        return XmlFault{fault.reason, LineAt(text, fault.offset)};
+    }
+}
+
+std::size_t LineAt(std::string_view text, std::size_t offset) {
+    std::size_t line = 1;
+    const std::string_view before = text.substr(0, offset);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (before[i] == '\n' ||
+            (before[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++line;
+    return line;
+}
