@@ -3,13 +3,12 @@
 # Usage: cli_output_test.sh CLI DATA_DIR. TALLYVANE_SANITIZE, when set, names the sanitizers the
 # CLI was built with; they reserve more address space than ulimit -v allows.
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 cli=$(realpath "$1")
 data=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-passed=0
-failed=0
 
 # same FILE TEXT: "" takes anything, EMPTY an empty file, else the file is exactly TEXT and a newline.
 same() {
@@ -21,26 +20,7 @@ same() {
 }
 
 # expect NAME STATUS STDOUT STDERR -- COMMAND...
-expect() {
-    local name=$1 status=$2 out=$3 err=$4
-    shift 5
-    "$@" >"$work/out" 2>"$work/err" </dev/null
-    local actual=$?
-    if [ "$actual" -eq "$status" ] && same "$work/out" "$out" && same "$work/err" "$err"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $name (exit $actual, expected $status)"
-        sed 's/^/  stdout: /' "$work/out" | head -8 | cat -A
-        sed 's/^/  stderr: /' "$work/err" | head -8 | cat -A
-    fi
-}
-
-check() { # NAME CONDITION...
-    local name=$1
-    shift
-    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $name"; fi
-}
+expect() { expect_by same "$@"; }
 
 # C0 but LF (which ends the lines grep sees), DEL and C1 in UTF-8; U+2028 and U+2029.
 free_of_controls() { ! LC_ALL=C grep -qP '[\x00-\x09\x0B-\x1F\x7F]|\xC2[\x80-\x9F]' "$1"; }
@@ -138,5 +118,4 @@ if [ -z "${TALLYVANE_SANITIZE:-}" ]; then
         -- limited "$cli" analyze huge.xml
 fi
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+summary

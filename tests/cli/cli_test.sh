@@ -5,8 +5,7 @@ cli=$1
 data=$2
 work=$(mktemp -d)
 trap 'umount "$work/full" 2>/dev/null; rm -rf "$work"' EXIT
-passed=0
-failed=0
+source "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 
 # matches FILE PATTERN: an empty pattern takes anything, "EMPTY" an empty file.
 matches() {
@@ -18,27 +17,7 @@ matches() {
 }
 
 # expect NAME STATUS STDOUT_PATTERN STDERR_PATTERN -- COMMAND...
-expect() {
-    local name=$1 status=$2 out_pattern=$3 err_pattern=$4
-    shift 5
-    "$@" >"$work/out" 2>"$work/err" </dev/null
-    local actual=$?
-    if [ "$actual" -eq "$status" ] && matches "$work/out" "$out_pattern" &&
-       matches "$work/err" "$err_pattern"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL: $name (exit $actual, expected $status)"
-        sed 's/^/  stdout: /' "$work/out" | head -5
-        sed 's/^/  stderr: /' "$work/err" | head -5
-    fi
-}
-
-check() { # NAME CONDITION...
-    local name=$1
-    shift
-    if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $name"; fi
-}
+expect() { expect_by matches "$@"; }
 
 log="$data/worked_example.log"
 out="$work/visitors.xml"
@@ -176,5 +155,4 @@ expect "no dataroot" 1 '' "no dataroot element" -- "$cli" analyze "$work/other.x
 printf '<dataroot><visitor host="a,&quot;b" visits="1"/></dataroot>' >"$work/q.xml"
 expect "csv quoting" 0 '^"a,""b",1,,,' '' -- "$cli" analyze --format csv "$work/q.xml"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+summary
