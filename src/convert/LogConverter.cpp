@@ -41,7 +41,7 @@ CLogConverter::CLogConverter(IConvertOwner& owner, LocalBiasSource biasSource)
 
 bool CLogConverter::ConvertLogToXml(const std::string& path) {
     CLogLineReader reader(path);
-    m_strSourceLog = path;
+    m_sourceLog = reader.Identity();
     const std::string created = CurrentLocalTimeText();
     StartDocument(created);
 
@@ -57,7 +57,7 @@ bool CLogConverter::ConvertLogToXml(const std::string& path) {
     while (reader.ReadLine(line)) {
         if (m_owner.IsStopRequested())
             return false;
-        consumed += static_cast<std::int64_t>(line.size());
+        consumed += reader.LastLineLength();
         ++m_nLinesRead;
         record.Clear();
         if (ParseLogLine(line, record, m_owner.IsLocalTime(), m_biasSource)) {
@@ -110,8 +110,9 @@ void CLogConverter::ReleaseDocument() {
 }
 
 void CLogConverter::SaveVisitorLog(const std::string& outputPath) const {
-    // The log stays open until here, but replacing it would still lose it.
-    RefuseToOverwriteAccessLog(m_strSourceLog, outputPath);
+    // The log stays open until here, but replacing it would still lose it, under whatever name
+    // it has now.
+    RefuseToOverwriteAccessLog(m_sourceLog, outputPath);
     m_xmlConvert.SaveFile(outputPath);
 }
 

@@ -8,6 +8,7 @@
 
 #include "convert/LocalTime.h"
 #include "convert/LogRecord.h"
+#include "convert/OutputPathCheck.h"
 #include "xml/XmlCursor.h"
 
 // What a conversion needs of the window (or the terminal) that runs it. Every call comes from
@@ -80,7 +81,7 @@ private:
     void WriteTotals();
 
     IConvertOwner& m_owner;
-    std::string m_strSourceLog; // the log of the last conversion
+    FileIdentity m_sourceLog; // the log being read, known by its open descriptor
     LocalBiasSource m_biasSource;
     std::unordered_map<std::string, std::size_t, HostHash, std::equal_to<>> m_visitorIndex;
     std::vector<VisitorEntry> m_visitors; // in document order

@@ -1,17 +1,25 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
-// Reads an access log line by line through a large buffer; gzip content (detected from its
-// first bytes, not its name) is inflated on the way. A line ends at LF, CR LF, or a lone CR;
-// a last line without terminator is still a line. Lines have no length limit.
+#include "convert/OutputPathCheck.h"
+
+class CByteSource;
+
+// Reads an access log line by line through a large buffer; gzip, xz, bzip2 and zstd content
+// (told from its first bytes, not its name) is decoded on the way. A line ends at LF, CR LF, or
+// a lone CR; a last line without terminator is still a line. A line longer than the limit is
+// never held whole: it is handed out empty, which no parser takes for a request.
 class CLogLineReader {
 public:
+    static constexpr std::size_t kMaxLineLength = std::size_t{64} << 20;
+
     // Throws CConvertError "cannot open access log '<path>': <reason>".
-    explicit CLogLineReader(const std::string& path);
+    explicit CLogLineReader(const std::string& path, std::size_t maxLineLength = kMaxLineLength);
     ~CLogLineReader();
     CLogLineReader(const CLogLineReader&) = delete;
     CLogLineReader& operator=(const CLogLineReader&) = delete;
@@ -20,25 +28,38 @@ public:
     // Throws CConvertError "cannot read access log '<path>': <reason>".
     bool ReadLine(std::string_view& line);
 
+    // The true length of the line last handed out, terminator excluded, even when it was too
+    // long and handed out empty.
+    std::int64_t LastLineLength() const { return static_cast<std::int64_t>(m_lastLineLength); }
+    // Lines handed out empty for being longer than the limit.
+    std::int64_t SkippedLongLines() const { return m_skippedLongLines; }
+
+    // The file this reader has open, whatever names it has now.
+    const FileIdentity& Identity() const { return m_identity; }
+
     // Size of the file in bytes, or 0 when it has none (a pipe).
     std::int64_t FileSize() const { return m_fileSize; }
     bool IsCompressed() const;
     // Compressed bytes consumed so far; meaningful when IsCompressed().
     std::int64_t CompressedPos() const;
 
-    // Where the bytes come from: the file as it is, or inflated.
-    class Source;
-
 private:
     bool Refill();
+    bool HandOut(const char* start, const char* stop, std::size_t terminatorSize,
+                 std::string_view& line);
     [[noreturn]] void FailRead(const std::string& reason) const;
 
     std::string m_path;
-    std::unique_ptr<Source> m_source;
+    std::size_t m_maxLineLength;
+    std::unique_ptr<CByteSource> m_source;
     std::int64_t m_fileSize = 0;
+    FileIdentity m_identity;
     std::unique_ptr<char[]> m_buffer; // left uninitialised: only read bytes are looked at
     std::size_t m_capacity = 0;
     std::size_t m_begin = 0; // first byte not yet handed out
     std::size_t m_end = 0;   // end of the valid bytes
     bool m_eof = false;
+    std::size_t m_droppedPart = 0; // bytes of an overlong line already let go
+    std::size_t m_lastLineLength = 0;
+    std::int64_t m_skippedLongLines = 0;
 };

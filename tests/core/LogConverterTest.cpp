@@ -11,6 +11,7 @@
 #include "RecordingOwner.h"
 #include "TestFiles.h"
 #include "convert/ConvertError.h"
+#include "xml/DocumentMemory.h"
 
 namespace {
 
@@ -326,4 +327,48 @@ TEST(LogConverter, RefusesToSaveOverTheAccessLog) {
     c.owner.savePath = c.dir.File("access.log").string();
     EXPECT_THROW(c.Run(), CConvertError);
     EXPECT_EQ(ReadBytes(c.dir.File("access.log")), log);
+}
+
+TEST(LogConverter, TheLogBeingReadIsProtectedEvenWhenItIsRenamed) {
+    // Log rotation renames the log while it is read; the new name is still the log.
+    const std::string log = Line("A", "1");
+    Conversion c(log);
+    const auto rotated = c.dir.File("access.log.1");
+    c.owner.beforeSave = [&] { std::filesystem::rename(c.dir.File("access.log"), rotated); };
+    c.owner.savePath = rotated.string();
+    EXPECT_THROW(c.Run(), CConvertError);
+    EXPECT_EQ(ReadBytes(rotated), log);
+}
+
+TEST(LogConverter, ReleasingTheDocumentGivesItsMemoryBack) {
+    std::string log;
+    for (int i = 0; i < 2000; ++i)
+        log += Line("h" + std::to_string(i), "1");
+    Conversion c(log);
+    c.converter.ReleaseDocument();
+    const std::size_t atRest = document_memory::BytesInUse();
+    ASSERT_TRUE(c.Run());
+    EXPECT_GT(document_memory::BytesInUse(), atRest + 100000);
+    c.converter.ReleaseDocument();
+    EXPECT_EQ(document_memory::BytesInUse(), atRest);
+    EXPECT_FALSE(c.converter.m_xmlConvert.Document()->first_child());
+}
+
+TEST(LogConverter, CountsTheLinesReadAndAccepted) {
+    struct Case {
+        std::string log;
+        std::int64_t read, accepted;
+    };
+    const Case cases[] = {
+        {"", 0, 0},
+        {"\n\n", 2, 0},
+        {"not a log line\n" + Line("A", "1") + "\n", 3, 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.log);
+        Conversion c(test.log);
+        ASSERT_TRUE(c.Run());
+        EXPECT_EQ(c.converter.LinesRead(), test.read);
+        EXPECT_EQ(c.converter.AcceptedLines(), test.accepted);
+    }
 }

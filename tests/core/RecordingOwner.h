@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ public:
     }
     void CompleteConversion() override {
         calls.push_back("complete");
+        if (beforeSave)
+            beforeSave();
         if (converter && !savePath.empty())
             converter->SaveVisitorLog(savePath);
     }
@@ -24,6 +27,7 @@ public:
     std::vector<std::string> calls;
     bool localTime = false;
     std::string savePath;
+    std::function<void()> beforeSave;
     CLogConverter* converter = nullptr;
     mutable int stopChecks = 0;
     int stopAfterChecks = 1 << 30;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The bytes under the log reader: the file as it is, or the file decoded when it was rotated
+// into gzip, xz, bzip2 or zstd. The form is told from the first bytes, never from the name.
+
+// Why a source cannot go on, as the system or the decoder put it.
+struct CSourceError {
+    std::string reason;
+};
+
+class CByteSource {
+public:
+    virtual ~CByteSource() = default;
+    // Up to size bytes into out; 0 at the end. Throws CSourceError.
+    virtual std::size_t Read(char* out, std::size_t size) = 0;
+    virtual bool IsCompressed() const { return false; }
+    // Compressed bytes the decoder has taken so far; 0 for a file read as it is.
+    virtual std::int64_t CompressedPos() const { return 0; }
+};
+
+// An open file descriptor, closed with the source.
+class CFileSource final : public CByteSource {
+public:
+    explicit CFileSource(int fd) : m_fd(fd) {}
+    ~CFileSource() override;
+    CFileSource(const CFileSource&) = delete;
+    CFileSource& operator=(const CFileSource&) = delete;
+
+    std::size_t Read(char* out, std::size_t size) override;
+
+private:
+    int m_fd;
+};
+
+// Leading bytes that tell every compressed form apart from text.
+inline constexpr std::size_t kCompressionMagicSize = 6;
+
+// A decoder over file when head - the bytes already read from it - starts like a compressed
+// form; otherwise file itself, and head is still the caller's to hand out.
+std::unique_ptr<CByteSource> DecodingSourceFor(std::unique_ptr<CFileSource> file,
+                                               std::string_view head);
