@@ -59,6 +59,14 @@ head -c 104857600 /dev/zero | tr '\0' 'a' >"$work/long.log"
 expect "100 MB line without terminator" 0 '^Total Pages: 0$' "$(nothing_parsed "$work/long.log")" \
     -- "$cli" convert --quiet "$work/long.log" "$work/long.xml"
 rm -f "$work/long.log"
+# Rotated logs, however they were compressed, told by their content (the names say nothing).
+for tool in gzip xz bzip2 zstd; do
+    "$tool" -c "$log" >"$work/rotated-$tool.1"
+    expect "log compressed with $tool" 0 '^Total Pages: 5$' EMPTY \
+        -- "$cli" convert --quiet "$work/rotated-$tool.1" "$work/rotated-$tool.xml"
+    check "$tool log gives the plain log's visitors" \
+        diff <(sed 's/created="[^"]*"//' "$out") <(sed 's/created="[^"]*"//' "$work/rotated-$tool.xml")
+done
 gzip -c "$log" | head -c 60 >"$work/cut.log.gz"
 expect "gzip cut short" 1 '' "cannot read access log '$work/cut.log.gz': the compressed data is cut short" \
     -- "$cli" convert "$work/cut.log.gz" "$work/cut.xml"
