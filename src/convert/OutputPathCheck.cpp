@@ -9,6 +9,7 @@
 
 #include "convert/ConvertError.h"
 #include "xml/AtomicFileWriter.h"
+#include "xml/FileDescriptor.h"
 #include "xml/SaveTarget.h"
 
 namespace {
@@ -94,20 +95,19 @@ bool WouldReplaceNonVisitorLog(const std::string& path) {
     SaveTarget target;
     if (ResolveSaveTarget(path, target) || target.kind != SaveTarget::Kind::Replace)
         return false;
-    const int fd = ::open(target.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    const CFileDescriptor file(::open(target.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.Get() < 0)
         return false; // nothing this user could lose through a save
     struct stat st {};
     std::array<char, kSniffBytes> head;
     std::size_t size = 0;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (::fstat(file.Get(), &st) == 0 && S_ISREG(st.st_mode)) {
         while (size < head.size()) {
-            const ssize_t got = ::read(fd, head.data() + size, head.size() - size);
+            const ssize_t got = ::read(file.Get(), head.data() + size, head.size() - size);
             if (got <= 0)
                 break;
             size += static_cast<std::size_t>(got);
         }
     }
-    ::close(fd);
     return S_ISREG(st.st_mode) && size > 0 && !RootIsDataroot(std::string_view(head.data(), size));
 }

@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 #include <vector>
 
+#include "xml/FileDescriptor.h"
 #include "xml/FileMetadata.h"
 #include "xml/SaveTarget.h"
 #include "xml/TempFileCleanup.h"
@@ -20,24 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
-
-// Owns a descriptor: closes it unless it was handed back.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-    // Closes now, so that a failure of the close is seen; errno holds its reason.
-    bool Close() { return ::close(std::exchange(m_fd, -1)) == 0; }
-
-private:
-    int m_fd;
-};
 
 // Buffers what pugixml writes and passes it to a descriptor; the first error stops the writing.
 class DescriptorWriter final : public pugi::xml_writer {
@@ -98,7 +80,7 @@ std::optional<std::string> Produce(int fd, const std::function<void(pugi::xml_wr
 
 std::optional<std::string> WriteInPlace(const fs::path& path,
                                         const std::function<void(pugi::xml_writer&)>& produce) {
-    Descriptor file(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    CFileDescriptor file(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (file.Get() < 0)
         return Reason(errno);
     if (auto failure = Produce(file.Get(), produce))
@@ -140,7 +122,7 @@ std::optional<std::string> WriteThroughTemporary(const SaveTarget& target,
         const fs::path tempPath = target.Folder() / TempName(target);
         // Known to the signal handler before it exists; created so that nobody else can open it.
         const CTempFileRegistration registration(tempPath.string());
-        Descriptor temp(::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        CFileDescriptor temp(::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (temp.Get() < 0) {
             if (errno == EEXIST)
                 continue;
@@ -160,7 +142,7 @@ std::optional<std::string> WriteThroughTemporary(const SaveTarget& target,
             return Reason(errno);
         remover.renamed = true;
         // The rename itself is made durable with the folder.
-        const Descriptor folder(::open(target.Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        const CFileDescriptor folder(::open(target.Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (folder.Get() >= 0)
             ::fsync(folder.Get());
         return std::nullopt;

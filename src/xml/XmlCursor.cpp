@@ -13,6 +13,7 @@
 
 #include "xml/AtomicFileWriter.h"
 #include "xml/DocumentMemory.h"
+#include "xml/FileDescriptor.h"
 #include "xml/XmlText.h"
 #include "xml/XmlWellFormed.h"
 
@@ -42,30 +43,27 @@ pugi::xml_attribute FindAttribute(const pugi::xml_node& element, std::string_vie
 
 // Whole content of a file, or the system's reason for failing.
 bool ReadWholeFile(const std::string& path, std::string& content, std::string& reason) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const CFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) {
         reason = std::strerror(errno);
         return false;
     }
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+    if (::fstat(file.Get(), &st) == 0 && S_ISREG(st.st_mode))
         content.reserve(static_cast<std::size_t>(st.st_size));
     char chunk[1 << 16];
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        const ssize_t got = ::read(file.Get(), chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
             reason = std::strerror(errno);
-            ::close(fd);
             return false;
         }
         if (got == 0)
-            break;
+            return true;
         content.append(chunk, static_cast<std::size_t>(got));
     }
-    ::close(fd);
-    return true;
 }
 
 std::string AtLine(std::string reason, std::size_t line) {
