@@ -107,7 +107,9 @@ check "access log kept when swapped" cmp -s "$log" "$work/same.log"
 
 # Durable: the file reaches the disk before its name moves, and the folder after the rename.
 if strace -o /dev/null true 2>/dev/null; then
-    strace -f -e trace=fsync,rename -o "$work/trace" "$cli" convert --quiet "$log" "$work/durable.xml" >/dev/null
+    # LeakSanitizer cannot run under a tracer; the leak checks run everywhere else.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        strace -f -e trace=fsync,rename -o "$work/trace" "$cli" convert --quiet "$log" "$work/durable.xml" >/dev/null
     check "fsync, rename, fsync of the folder" test "$(sed -E 's/^[0-9]+ +//; s/\(.*//' "$work/trace" | grep -v '^+++' | tr '\n' ' ')" = "fsync rename fsync "
 fi
 
