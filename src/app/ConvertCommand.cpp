@@ -116,10 +116,12 @@ void CConverterDlg::CompleteConversion() {
     SetProgressRange(100);
     SetProgressPos(100);
     const std::string outputPath = OutputPathForWorker();
-    if (WouldReplaceNonVisitorLog(outputPath) &&
-        !AskOnInterfaceThread("AskReplaceNonVisitorLog", outputPath)) {
-        m_bSaveDeclined = true;
-        return;
+    if (WouldReplaceNonVisitorLog(outputPath)) {
+        AskOnInterfaceThread("AskReplaceNonVisitorLog", outputPath);
+        if (!m_bReplaceConfirmed) {
+            m_bSaveDeclined = true;
+            return;
+        }
     }
     m_converter.SaveVisitorLog(outputPath);
     // Closing may have begun while saving; the interface thread must not be asked to wait then.
@@ -129,26 +131,23 @@ void CConverterDlg::CompleteConversion() {
     AskOnInterfaceThread("ReportConversionDone", outputPath);
 }
 
-bool CConverterDlg::AskOnInterfaceThread(const char* method, const std::string& outputPath) {
-    bool answer = false;
-    QMetaObject::invokeMethod(this, method, Qt::BlockingQueuedConnection, Q_RETURN_ARG(bool, answer),
+void CConverterDlg::AskOnInterfaceThread(const char* method, const std::string& outputPath) {
+    QMetaObject::invokeMethod(this, method, Qt::BlockingQueuedConnection,
                               Q_ARG(QString, QString::fromStdString(outputPath)));
     // Qt's wait is invisible to ThreadSanitizer; this pairs with the release in the called
     // method so that it sees the argument read before this thread's stack moves on.
     m_nReportsReturned.load(std::memory_order_acquire);
-    return answer;
 }
 
-bool CConverterDlg::AskReplaceNonVisitorLog(const QString& outputPath) {
+void CConverterDlg::AskReplaceNonVisitorLog(const QString& outputPath) {
     // Closing the window answers No: nothing is written.
-    const bool replace =
+    m_bReplaceConfirmed =
         !m_bStopRequested &&
         AskYesNo(this, QStringLiteral("'%1' exists and is not a visitor log. Replace it?").arg(outputPath));
     m_nReportsReturned.fetch_add(1, std::memory_order_release);
-    return replace;
 }
 
-bool CConverterDlg::ReportConversionDone(const QString& outputPath) {
+void CConverterDlg::ReportConversionDone(const QString& outputPath) {
     if (!m_bStopRequested) {
         ShowMessageBox(this, QStringLiteral("Apache Log Converted to XML!"));
         m_strXmlLog = outputPath.toStdString();
@@ -158,7 +157,6 @@ bool CConverterDlg::ReportConversionDone(const QString& outputPath) {
             OnViewLog();
     }
     m_nReportsReturned.fetch_add(1, std::memory_order_release);
-    return true;
 }
 
 bool CConverterDlg::IsLocalTime() const {

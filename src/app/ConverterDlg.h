@@ -100,10 +100,11 @@ private:
     Q_INVOKABLE void ApplyProgressPos(qint64 p);
     Q_INVOKABLE void ApplyTotals(const QString& visits, const QString& pages,
                                  const QString& kilobytes);
-    // Blocking calls from the worker; both answer at once while the window closes.
-    Q_INVOKABLE bool ReportConversionDone(const QString& outputPath);
-    Q_INVOKABLE bool AskReplaceNonVisitorLog(const QString& outputPath);
-    bool AskOnInterfaceThread(const char* method, const std::string& outputPath);
+    // Blocking calls from the worker; both return at once while the window closes. The
+    // question's answer comes back in m_bReplaceConfirmed.
+    Q_INVOKABLE void ReportConversionDone(const QString& outputPath);
+    Q_INVOKABLE void AskReplaceNonVisitorLog(const QString& outputPath);
+    void AskOnInterfaceThread(const char* method, const std::string& outputPath);
     // unsaved: the conversion failed (failure tells why) or the user chose not to replace a file.
     Q_INVOKABLE void OnConversionEnded(bool unsaved, const QString& failure);
     std::string OutputPathForWorker() const;
@@ -115,6 +116,7 @@ private:
     std::atomic<bool> m_bStopRequested{false};
     std::thread m_worker;
     bool m_bSaveDeclined = false; // the worker's own: the user kept a file that is no visitor log
+    std::atomic<bool> m_bReplaceConfirmed{false};
     QEventLoop* m_pStopWait = nullptr;
     std::atomic<unsigned> m_nReportsReturned{0};
     int m_nProgressShift = 0; // progress values are shifted right to fit the bar's int range
