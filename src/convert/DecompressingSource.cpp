@@ -42,6 +42,10 @@ std::optional<CompressedForm> CompressedFormOf(std::string_view head) {
         return CompressedForm::Bzip2;
     if (head.starts_with("\x28\xB5\x2F\xFD"sv))
         return CompressedForm::Zstd;
+    // A skippable zstd frame (magic 0x184D2A50 to 0x184D2A5F) opens what pzstd writes.
+    if (head.size() >= 4 && (static_cast<unsigned char>(head[0]) & 0xF0) == 0x50 &&
+        head.substr(1, 3) == "\x2A\x4D\x18"sv)
+        return CompressedForm::Zstd;
     return std::nullopt;
 }
 

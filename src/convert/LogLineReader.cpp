@@ -100,6 +100,7 @@ bool CLogLineReader::HandOut(const char* start, const char* stop, std::size_t te
     m_begin = static_cast<std::size_t>(stop - m_buffer.get()) + terminatorSize;
     m_lastLineLength = m_droppedPart + length;
     m_droppedPart = 0;
+    m_searched = 0;
     if (m_lastLineLength > m_maxLineLength) {
         ++m_skippedLongLines;
         line = std::string_view();
@@ -114,9 +115,12 @@ bool CLogLineReader::ReadLine(std::string_view& line) {
         const char* data = m_buffer.get();
         const char* start = data + m_begin;
         const char* end = data + m_end;
-        const auto* lf = static_cast<const char*>(std::memchr(start, '\n', end - start));
+        // What was searched before the last refill holds no terminator: a long line that
+        // arrives in small reads is searched once, not once per read.
+        const char* from = start + m_searched;
+        const auto* lf = static_cast<const char*>(std::memchr(from, '\n', end - from));
         const char* limit = lf ? lf : end;
-        const auto* cr = static_cast<const char*>(std::memchr(start, '\r', limit - start));
+        const auto* cr = static_cast<const char*>(std::memchr(from, '\r', limit - from));
         if (cr) {
             // A lone CR ends a line too; whether an LF follows decides where the next begins.
             if (cr + 1 < end || m_eof) {
@@ -134,9 +138,11 @@ bool CLogLineReader::ReadLine(std::string_view& line) {
         // all but a CR at the very end: an LF may follow it.
         const char* kept = cr ? cr : end;
         const auto partial = static_cast<std::size_t>(kept - start);
+        m_searched = partial;
         if (m_droppedPart + partial > m_maxLineLength) {
             m_droppedPart += partial;
             m_begin = static_cast<std::size_t>(kept - data);
+            m_searched = 0;
         }
         Refill();
     }

@@ -60,6 +60,7 @@ private:
     std::size_t m_end = 0;   // end of the valid bytes
     bool m_eof = false;
     std::size_t m_droppedPart = 0; // bytes of an overlong line already let go
+    std::size_t m_searched = 0;    // bytes after m_begin known to hold no terminator
     std::size_t m_lastLineLength = 0;
     std::int64_t m_skippedLongLines = 0;
 };

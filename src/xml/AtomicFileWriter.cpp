@@ -1,6 +1,7 @@
 #include "xml/AtomicFileWriter.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -120,9 +121,14 @@ std::optional<std::string> WriteThroughTemporary(const SaveTarget& target,
                                                  const std::function<void(pugi::xml_writer&)>& produce) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path tempPath = target.Folder() / TempName(target);
-        // Known to the signal handler before it exists; created so that nobody else can open it.
+        if (tempPath.native().size() >= PATH_MAX)
+            return Reason(ENAMETOOLONG);
+        // Known to the signal handler before it exists. A replacement starts out private and
+        // takes the old file's rights before any byte is written; a new file is created as any
+        // file is, under the umask or the folder's default ACL.
         const CTempFileRegistration registration(tempPath.string());
-        CFileDescriptor temp(::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        const mode_t mode = target.kind == SaveTarget::Kind::Replace ? 0600 : 0666;
+        CFileDescriptor temp(::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
         if (temp.Get() < 0) {
             if (errno == EEXIST)
                 continue;
@@ -131,8 +137,6 @@ std::optional<std::string> WriteThroughTemporary(const SaveTarget& target,
         TempFileRemover remover{tempPath};
         if (target.kind == SaveTarget::Kind::Replace)
             CopyFileMetadata(target.path, target.existing, temp.Get());
-        else
-            ::fchmod(temp.Get(), NewFileMode());
         if (auto failure = Produce(temp.Get(), produce))
             return failure;
         // On the disk before the name moves, so that a power cut leaves one whole file.

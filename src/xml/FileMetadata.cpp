@@ -3,7 +3,6 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -51,18 +50,4 @@ void CopyFileMetadata(const std::filesystem::path& path, const struct stat& exis
     ::fchmod(descriptor, existing.st_mode & 07777);
     // The access ACL last: it carries the group bits of the mode as its mask.
     CopyExtendedAttributes(path, descriptor);
-}
-
-mode_t NewFileMode() {
-    // umask() can only be read by setting it, which would race with other threads creating
-    // files; the kernel shows it here instead.
-    unsigned mask = 022;
-    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status))
-            if (std::sscanf(line, "Umask: %o", &mask) == 1)
-                break;
-        std::fclose(status);
-    }
-    return static_cast<mode_t>(0666 & ~mask);
 }

@@ -9,6 +9,3 @@
 // on a replacement before any byte is written to it. What may not be copied is left out, as
 // "cp -p" does; the save goes on.
 void CopyFileMetadata(const std::filesystem::path& path, const struct stat& existing, int descriptor);
-
-// The mode a newly created file gets in this process: 0666 less the umask.
-mode_t NewFileMode();

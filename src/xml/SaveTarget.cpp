@@ -84,7 +84,10 @@ std::optional<std::string> ResolveSaveTarget(const std::string& name, SaveTarget
                 target.path = path;
                 return std::nullopt;
             }
-            if (!link->ours) {
+            // Another process's pipe or socket is written through the link; a file it has open
+            // is followed to its name like any link, so that it is replaced whole.
+            struct stat st {};
+            if (!link->ours && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
                 target.kind = SaveTarget::Kind::InPlace;
                 target.path = path;
                 return std::nullopt;

@@ -60,8 +60,9 @@ expect "100 MB line without terminator" 0 '^Total Pages: 0$' "$(nothing_parsed "
     -- "$cli" convert --quiet "$work/long.log" "$work/long.xml"
 rm -f "$work/long.log"
 # Rotated logs, however they were compressed, told by their content (the names say nothing).
-for tool in gzip xz bzip2 zstd; do
-    "$tool" -c "$log" >"$work/rotated-$tool.1"
+# pzstd opens its output with a skippable frame.
+for tool in gzip xz bzip2 zstd pzstd; do
+    "$tool" -q -c "$log" >"$work/rotated-$tool.1"
     expect "log compressed with $tool" 0 '^Total Pages: 5$' EMPTY \
         -- "$cli" convert --quiet "$work/rotated-$tool.1" "$work/rotated-$tool.xml"
     check "$tool log gives the plain log's visitors" \

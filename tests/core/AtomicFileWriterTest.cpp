@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -102,7 +103,8 @@ template <typename Check>
 int RunUnprivileged(Check check) {
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(255);
         ::_exit(check());
     }
@@ -148,6 +150,16 @@ TEST(AtomicFileWriter, TheTemporaryFileIsNeverOpenToOthers) {
         EXPECT_EQ(StatOf(path).st_mode & 07777, test.expected);
         EXPECT_EQ(ReadBytes(path), "new");
     }
+}
+
+TEST(AtomicFileWriter, ANewFileFollowsTheFoldersDefaultAcl) {
+    // A shared folder's default ACL, not the umask, decides what the group may do with a new file.
+    TempDir dir;
+    if (std::system(("setfacl -d -m u::rw,g::rw,o::r " + dir.Path().string() + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no ACLs here";
+    const auto path = dir.File("new.xml");
+    ASSERT_FALSE(WriteText(path, "new"));
+    EXPECT_EQ(StatOf(path).st_mode & 0777, 0664u);
 }
 
 TEST(AtomicFileWriter, ReplacementKeepsOwnerGroupAndExtendedAttributes) {
@@ -237,6 +249,29 @@ TEST(AtomicFileWriter, DescriptorsAreWrittenWhereTheyPoint) {
         EXPECT_FALSE(WriteText(name, "added\n")) << name;
     ::close(appending);
     EXPECT_EQ(ReadBytes(dir.File("appended.log")), "kept\nadded\nadded\n");
+
+    // A file another process has open is named through its descriptor link: it is replaced
+    // whole, not written over its first bytes.
+    WriteBytes(dir.File("held.xml"), std::string(20000, 'z'));
+    int held[2];
+    ASSERT_EQ(::pipe(held), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int fd = ::open(dir.File("held.xml").c_str(), O_RDONLY);
+        ::dup2(fd, 7);
+        ::close(held[1]);
+        char byte;
+        ::read(held[0], &byte, 1); // until the parent closes its end
+        ::_exit(0);
+    }
+    ::close(held[0]);
+    std::string linkName = "/proc/" + std::to_string(holder) + "/fd/7";
+    for (int wait = 0; wait < 1000 && !std::filesystem::is_symlink(linkName); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(WriteText(linkName, "whole"));
+    ::close(held[1]);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_EQ(ReadBytes(dir.File("held.xml")), "whole");
 }
 
 TEST(AtomicFileWriter, WhatCannotBeWrittenIsRefusedBeforeWriting) {
@@ -305,13 +340,17 @@ TEST(AtomicFileWriter, ASignalAtAnyMomentLeavesTheOldFileOrTheNewOneAndNoTempora
         }
         ::close(ready[1]);
         char byte;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        const bool started = ::read(ready[0], &byte, 1) == 1;
         ::close(ready[0]);
         const int signal = signals[round % 3];
-        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
-        ::kill(child, signal);
+        // Every other round aims at the first save, the others anywhere in the saves that follow.
+        const auto delay = random() % (round % 2 ? 20000 : 500);
+        if (started)
+            std::this_thread::sleep_for(std::chrono::microseconds(delay));
+        ::kill(child, started ? signal : SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
+        ASSERT_TRUE(started);
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ", status " << status;
         EXPECT_EQ(WTERMSIG(status), signal);
         EXPECT_TRUE(HiddenFiles(dir.Path()).empty()) << "round " << round;
