@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "FuzzFiles.h"
 #include "analyze/VisitorLogAnalysis.h"
+#include "convert/ConvertError.h"
 #include "convert/LogConverter.h"
 #include "xml/XmlText.h"
 
@@ -69,8 +71,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     });
     owner.m_converter = &converter;
-    if (!converter.ConvertLogToXml(log))
-        std::abort();
+    try {
+        if (!converter.ConvertLogToXml(log))
+            std::abort();
+    } catch (const CConvertError& error) {
+        // Compressed data that is damaged or cut short: a read failure that names the log.
+        if (std::string_view(error.what()).find(log) == std::string_view::npos)
+            std::abort();
+        return 0;
+    }
 
     RequireXmlCharacters(ReadFile(output));
     CXmlCursor cursor;
