@@ -45,18 +45,17 @@ void CConverterDlg::OnConvert() {
 }
 
 void CConverterDlg::ConvertThreadProc(std::string sourceLog) {
-    bool failed = false;
-    QString failure;
     m_bSaveDeclined = false;
+    m_strFailure.clear();
     try {
         m_converter.ConvertLogToXml(sourceLog);
     } catch (const std::exception& error) {
-        failed = true;
-        failure = ToQString(error.what());
+        m_strFailure = ToQString(error.what());
     }
     m_converter.ReleaseDocument();
     QMetaObject::invokeMethod(this, "OnConversionEnded", Qt::QueuedConnection,
-                              Q_ARG(bool, failed || m_bSaveDeclined), Q_ARG(QString, failure));
+                              Q_ARG(bool, !m_strFailure.isEmpty() || m_bSaveDeclined),
+                              Q_ARG(QString, m_strFailure));
 }
 
 void CConverterDlg::OnConversionEnded(bool unsaved, const QString& failure) {
@@ -109,10 +108,10 @@ void CConverterDlg::ApplyTotals(const QString& visits, const QString& pages,
     SetDlgItemText(IDC_TOTAL_KB, kilobytes);
 }
 
-void CConverterDlg::CompleteConversion() {
+std::optional<std::string> CConverterDlg::OutputPath() {
     // A conversion stopped by closing the window writes nothing.
     if (m_bStopRequested)
-        return;
+        return std::nullopt;
     SetProgressRange(100);
     SetProgressPos(100);
     const std::string outputPath = OutputPathForWorker();
@@ -120,15 +119,23 @@ void CConverterDlg::CompleteConversion() {
         AskOnInterfaceThread("AskReplaceNonVisitorLog", outputPath);
         if (!m_bReplaceConfirmed) {
             m_bSaveDeclined = true;
-            return;
+            return std::nullopt;
         }
     }
-    m_converter.SaveVisitorLog(outputPath);
+    return outputPath;
+}
+
+void CConverterDlg::CompleteConversion(const SaveOutcome& outcome) {
+    if (outcome.error) {
+        // Told once the worker has ended, like any other failure.
+        m_strFailure = ToQString(*outcome.error);
+        return;
+    }
     // Closing may have begun while saving; the interface thread must not be asked to wait then.
     if (m_bStopRequested)
         return;
     // The worker waits here until the user has closed the completion box.
-    AskOnInterfaceThread("ReportConversionDone", outputPath);
+    AskOnInterfaceThread("ReportConversionDone", outcome.path);
 }
 
 void CConverterDlg::AskOnInterfaceThread(const char* method, const std::string& outputPath) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QIcon>
+#include <QString>
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -58,8 +60,10 @@ public:
     void SetProgressPos(std::int64_t p) override;
     void ShowTotals(const std::string& visits, const std::string& pages,
                     const std::string& kilobytes) override;
-    // Saves the document to the output path and tells the user; throws when the save fails.
-    void CompleteConversion() override;
+    // The output field as it stands now; asks first when that file is not a visitor log.
+    std::optional<std::string> OutputPath() override;
+    // Tells the user that the visitor log was saved, or (once the worker has ended) why not.
+    void CompleteConversion(const SaveOutcome& outcome) override;
     bool IsLocalTime() const override;
     bool IsStopRequested() const override;
 
@@ -115,7 +119,9 @@ private:
     mutable std::mutex m_exchangeMutex;
     std::atomic<bool> m_bStopRequested{false};
     std::thread m_worker;
-    bool m_bSaveDeclined = false; // the worker's own: the user kept a file that is no visitor log
+    // The worker's own: the user kept a file that is no visitor log; why the conversion failed.
+    bool m_bSaveDeclined = false;
+    QString m_strFailure;
     std::atomic<bool> m_bReplaceConfirmed{false};
     QEventLoop* m_pStopWait = nullptr;
     std::atomic<unsigned> m_nReportsReturned{0};

@@ -50,14 +50,18 @@ void CCliOwner::ShowTotals(const std::string& visits, const std::string& pages,
     m_strKilobytes = kilobytes;
 }
 
-void CCliOwner::CompleteConversion() {
+std::optional<std::string> CCliOwner::OutputPath() {
     ClearProgressLine();
+    // The bar is not drawn again for the end of the conversion.
+    m_bShowProgress = false;
     // Asked again: the file may have come into being while the log was read.
     if (!m_bReplaceAnyFile)
         RefuseToReplaceNonVisitorLog(m_strOutputXml);
-    m_pConverter->SaveVisitorLog(m_strOutputXml);
-    // The bar is not drawn again for the end of the conversion.
-    m_bShowProgress = false;
+    return m_strOutputXml;
+}
+
+void CCliOwner::CompleteConversion(const SaveOutcome& outcome) {
+    m_strSaveError = outcome.error;
 }
 
 std::string CCliOwner::TotalsText() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "convert/LogConverter.h"
@@ -11,18 +12,20 @@ public:
     // With replaceAnyFile, a file that is not a visitor log may be replaced too.
     CCliOwner(std::string outputPath, bool localTime, bool showProgress, bool replaceAnyFile);
 
-    // The converter whose document the completion step saves.
-    void Attach(CLogConverter& converter) { m_pConverter = &converter; }
-
     void SetProgressRange(std::int64_t n) override;
     void SetProgressPos(std::int64_t p) override;
     void ShowTotals(const std::string& visits, const std::string& pages,
                     const std::string& kilobytes) override;
-    void CompleteConversion() override;
+    // The output path; throws when it is a file that is not a visitor log and --force was not
+    // given.
+    std::optional<std::string> OutputPath() override;
+    void CompleteConversion(const SaveOutcome& outcome) override;
     bool IsLocalTime() const override { return m_bLocalTime; }
 
     // "Total Visitors: N" and the two lines after it.
     std::string TotalsText() const;
+    // Why the visitor log could not be saved, once the conversion has ended.
+    const std::optional<std::string>& SaveError() const { return m_strSaveError; }
 
 private:
     void ClearProgressLine();
@@ -31,7 +34,7 @@ private:
     bool m_bLocalTime;
     bool m_bShowProgress;
     bool m_bReplaceAnyFile;
-    CLogConverter* m_pConverter = nullptr;
+    std::optional<std::string> m_strSaveError;
     std::int64_t m_nRange = 0;
     int m_nShownPercent = -1;
     std::string m_strVisits, m_strPages, m_strKilobytes;

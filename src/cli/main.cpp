@@ -92,7 +92,6 @@ int RunConvert(const std::string& accessLog, const std::string& visitorLog, bool
     const bool showProgress = !quiet && ::isatty(STDERR_FILENO);
     CCliOwner owner(visitorLog, localTime, showProgress, force);
     CLogConverter converter(owner);
-    owner.Attach(converter);
     try {
         // Everything that would make the save fail is told before the work, not after it.
         RefuseUnwritableOutput(visitorLog);
@@ -107,6 +106,8 @@ int RunConvert(const std::string& accessLog, const std::string& visitorLog, bool
             throw;
         return Fail(error.what());
     }
+    if (const std::optional<std::string>& failure = owner.SaveError())
+        return Fail(*failure);
     if (converter.LinesRead() > 0 && converter.AcceptedLines() == 0)
         PrintMessage("warning: no line of '" + accessLog + "' is an access-log line");
     // With the visitor log on standard output, the totals must not end up inside it.

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "BuildConfig.h"
+#include "convert/ConvertError.h"
 #include "convert/LogLineParser.h"
 #include "convert/LogLineReader.h"
 #include "convert/OutputPathCheck.h"
@@ -74,7 +75,8 @@ bool CLogConverter::ConvertLogToXml(const std::string& path) {
         return false;
 
     WriteTotals();
-    m_owner.CompleteConversion();
+    if (const std::optional<std::string> outputPath = m_owner.OutputPath())
+        m_owner.CompleteConversion(SaveVisitorLog(*outputPath));
     m_owner.SetProgressRange(100);
     m_owner.SetProgressPos(100);
     return true;
@@ -109,11 +111,20 @@ void CLogConverter::ReleaseDocument() {
     m_rootPosition = {};
 }
 
-void CLogConverter::SaveVisitorLog(const std::string& outputPath) const {
-    // The log stays open until here, but replacing it would still lose it, under whatever name
-    // it has now.
-    RefuseToOverwriteAccessLog(m_sourceLog, outputPath);
-    m_xmlConvert.SaveFile(outputPath);
+SaveOutcome CLogConverter::SaveVisitorLog(const std::string& outputPath) const {
+    try {
+        // The log stays open until here, but replacing it would still lose it, under whatever
+        // name it has now.
+        RefuseToOverwriteAccessLog(m_sourceLog, outputPath);
+        m_xmlConvert.SaveFile(outputPath);
+    } catch (const CConvertError& refusal) {
+        return {outputPath, refusal.what()};
+    } catch (const CXmlError& failure) {
+        if (failure.status() == E_OUTOFMEMORY_STATUS)
+            throw;
+        return {outputPath, failure.what()};
+    }
+    return {outputPath, std::nullopt};
 }
 
 bool CLogConverter::FindVisitor(std::string_view host) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +11,13 @@
 #include "convert/LogRecord.h"
 #include "convert/OutputPathCheck.h"
 #include "xml/XmlCursor.h"
+
+// What came of saving a visitor log: the path it was saved at, or the sentence that tells why it
+// could not be (the path and the system's reason).
+struct SaveOutcome {
+    std::string path;
+    std::optional<std::string> error;
+};
 
 // What a conversion needs of the window (or the terminal) that runs it. Every call comes from
 // the converting thread; progress calls arrive at most about a thousand times per file.
@@ -22,8 +30,14 @@ public:
     // The three totals as written into the document: visits, pages, kilobytes.
     virtual void ShowTotals(const std::string& visits, const std::string& pages,
                             const std::string& kilobytes) = 0;
-    // The document is complete: save it and tell the user. May throw (a failed save).
-    virtual void CompleteConversion() = 0;
+    // The document is complete: where to save it, asked only now, so that a window's field
+    // counts as it stands at the end; nothing leaves it unsaved (the user kept the file that is
+    // there, or the window is closing). May throw CConvertError to end the conversion with that
+    // sentence.
+    virtual std::optional<std::string> OutputPath() = 0;
+    // The completion step, once the conversion has saved the document (or failed to): tell the
+    // user what came of it.
+    virtual void CompleteConversion(const SaveOutcome& outcome) = 0;
     // The local-time option, read anew for every line.
     virtual bool IsLocalTime() const = 0;
     // Asked between lines; true makes the conversion stop without completing.
@@ -38,15 +52,12 @@ class CLogConverter {
 public:
     explicit CLogConverter(IConvertOwner& owner, LocalBiasSource biasSource = GetLocalBias);
 
-    // Read the whole log, build the visitor log, show the totals and run the owner's completion
-    // step. True when completed; false when the owner asked to stop. Throws CConvertError when
-    // the log cannot be opened or read (the document then holds no visitor log), and passes on
-    // whatever CompleteConversion throws.
+    // Read the whole log, build the visitor log, show the totals, save the document where the
+    // owner says and run the owner's completion step with the outcome. True when the whole log
+    // was read; false when the owner asked to stop. Throws CConvertError when the log cannot be
+    // opened or read (the document then holds no visitor log), and passes on what OutputPath
+    // throws.
     bool ConvertLogToXml(const std::string& path);
-
-    // Save the visitor log built by the last conversion. Throws CConvertError when the path is the
-    // access log itself, CXmlError when the file cannot be written (the earlier file then stays).
-    void SaveVisitorLog(const std::string& outputPath) const;
 
     // True when a visitor with this host exists; the cursor then stands on it under dataroot.
     bool FindVisitor(std::string_view host);
@@ -62,6 +73,9 @@ public:
     CXmlCursor m_xmlConvert;
 
 private:
+    // Never over the log being read; a file that cannot be written keeps its earlier content.
+    SaveOutcome SaveVisitorLog(const std::string& outputPath) const;
+
     struct VisitorEntry {
         CXmlCursor::Position position; // on the visitor, dataroot the parent
         std::int64_t visits = 0;

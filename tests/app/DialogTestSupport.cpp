@@ -74,10 +74,10 @@ bool GatedConverterDlg::IsLocalTime() const {
     return CConverterDlg::IsLocalTime();
 }
 
-void GatedConverterDlg::CompleteConversion() {
+std::optional<std::string> GatedConverterDlg::OutputPath() {
     if (m_bAtCompletion)
         Halt();
-    CConverterDlg::CompleteConversion();
+    return CConverterDlg::OutputPath();
 }
 
 QString WriteTestFile(const QTemporaryDir& dir, const QString& name, const std::string& text) {

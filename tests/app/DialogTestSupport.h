@@ -69,7 +69,7 @@ public:
     ~GatedConverterDlg() override { StopConversion(); }
 
     bool IsLocalTime() const override;
-    void CompleteConversion() override;
+    std::optional<std::string> OutputPath() override;
 
     mutable std::atomic<bool> reached{false};
     std::atomic<bool> open{false};

@@ -28,7 +28,6 @@ class Conversion {
 public:
     explicit Conversion(std::string_view log) {
         WriteBytes(dir.File("access.log"), log);
-        owner.converter = &converter;
     }
     bool Run() { return converter.ConvertLogToXml(dir.File("access.log").string()); }
     pugi::xml_node Root() const { return converter.m_xmlConvert.Document()->child("dataroot"); }
@@ -86,15 +85,19 @@ TEST(LogConverter, WorkedExampleMatchesGoldenFile) {
                                  std::regex(R"(\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)")));
 }
 
-TEST(LogConverter, TotalsAreShownThenCompletionRunsThenBarEndsFull) {
+TEST(LogConverter, TotalsThenTheSaveThenCompletionThenTheBarEndsFull) {
     Conversion c(ReadBytes(kDataDir + "/worked_example.log"));
     ASSERT_TRUE(c.Run());
     const auto& calls = c.owner.calls;
     ASSERT_GE(calls.size(), 5u);
     EXPECT_EQ(calls.front(), "range " + std::to_string(std::filesystem::file_size(c.dir.File("access.log"))));
     EXPECT_EQ(calls[1], "pos 0");
-    const std::vector<std::string> tail(calls.end() - 4, calls.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"totals 3 5 8", "complete", "range 100", "pos 100"}));
+    const std::vector<std::string> tail(calls.end() - 5, calls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"totals 3 5 8", "output path", "complete", "range 100",
+                                              "pos 100"}));
+    ASSERT_TRUE(c.owner.outcome);
+    EXPECT_EQ(c.owner.outcome->path, "/dev/null");
+    EXPECT_FALSE(c.owner.outcome->error);
 }
 
 TEST(LogConverter, EmptyOrRejectedOnlyLogGivesBareDataroot) {
@@ -210,7 +213,7 @@ TEST(LogConverter, HostileBytesStillGiveWellFormedUtf8) {
     c.owner.savePath = c.dir.File("out.xml").string();
     ASSERT_TRUE(c.Run());
     pugi::xml_document reloaded;
-    const auto result = reloaded.load_file(c.owner.savePath.c_str());
+    const auto result = reloaded.load_file(c.owner.savePath->c_str());
     ASSERT_TRUE(result) << result.description();
     const pugi::xml_node first = reloaded.child("dataroot").child("visitor");
     // Not UTF-8, so read as Windows-1252; the control byte becomes \x01.
@@ -221,7 +224,7 @@ TEST(LogConverter, HostileBytesStillGiveWellFormedUtf8) {
     EXPECT_STREQ(first.next_sibling("visitor").child("visits").child("visit").child_value("agent"),
                  "ok \xe2\x82\xac");
     if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
-        const std::string check = "xmllint --noout '" + c.owner.savePath + "'";
+        const std::string check = "xmllint --noout '" + *c.owner.savePath + "'";
         EXPECT_EQ(std::system(check.c_str()), 0);
     }
 }
@@ -304,15 +307,12 @@ TEST(LogConverter, FailedSaveLeavesTheEarlierFileAndNoTemporary) {
     rlimit small = saved;
     small.rlim_cur = 4096;
     ::setrlimit(RLIMIT_FSIZE, &small);
-    std::string message;
-    try {
-        c.Run();
-    } catch (const std::exception& error) {
-        message = error.what();
-    }
+    c.Run();
     ::setrlimit(RLIMIT_FSIZE, &saved);
 
-    EXPECT_EQ(message, "cannot write visitor log '" + out.string() + "': File too large");
+    ASSERT_TRUE(c.owner.outcome);
+    EXPECT_EQ(c.owner.outcome->error,
+              std::optional<std::string>("cannot write visitor log '" + out.string() + "': File too large"));
     EXPECT_EQ(ReadBytes(out), "earlier content");
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(c.dir.Path()))
@@ -321,23 +321,31 @@ TEST(LogConverter, FailedSaveLeavesTheEarlierFileAndNoTemporary) {
     EXPECT_EQ(names, (std::vector<std::string>{"access.log", "out.xml"}));
 }
 
-TEST(LogConverter, RefusesToSaveOverTheAccessLog) {
-    const std::string log = Line("A", "1");
-    Conversion c(log);
-    c.owner.savePath = c.dir.File("access.log").string();
-    EXPECT_THROW(c.Run(), CConvertError);
-    EXPECT_EQ(ReadBytes(c.dir.File("access.log")), log);
+TEST(LogConverter, NeverSavesOverTheLogBeingRead) {
+    // By its own name, or by the new name log rotation gives it while it is read.
+    for (const char* name : {"access.log", "access.log.1"}) {
+        SCOPED_TRACE(name);
+        const std::string log = Line("A", "1");
+        Conversion c(log);
+        const auto target = c.dir.File(name);
+        c.owner.beforeSave = [&] { std::filesystem::rename(c.dir.File("access.log"), target); };
+        c.owner.savePath = target.string();
+        ASSERT_TRUE(c.Run());
+        ASSERT_TRUE(c.owner.outcome);
+        EXPECT_EQ(c.owner.outcome->error,
+                  std::optional<std::string>("cannot write visitor log '" + target.string() +
+                                             "': it is the access log being converted"));
+        EXPECT_EQ(ReadBytes(target), log);
+    }
 }
 
-TEST(LogConverter, TheLogBeingReadIsProtectedEvenWhenItIsRenamed) {
-    // Log rotation renames the log while it is read; the new name is still the log.
-    const std::string log = Line("A", "1");
-    Conversion c(log);
-    const auto rotated = c.dir.File("access.log.1");
-    c.owner.beforeSave = [&] { std::filesystem::rename(c.dir.File("access.log"), rotated); };
-    c.owner.savePath = rotated.string();
-    EXPECT_THROW(c.Run(), CConvertError);
-    EXPECT_EQ(ReadBytes(rotated), log);
+TEST(LogConverter, AnOwnerWithoutAPathLeavesTheDocumentUnsaved) {
+    Conversion c(Line("A", "1"));
+    c.owner.savePath = std::nullopt;
+    ASSERT_TRUE(c.Run());
+    EXPECT_FALSE(c.owner.outcome) << "no completion step without a save";
+    const std::vector<std::string> tail(c.owner.calls.end() - 3, c.owner.calls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"output path", "range 100", "pos 100"}));
 }
 
 TEST(LogConverter, ReleasingTheDocumentGivesItsMemoryBack) {

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "convert/LogConverter.h"
 
-// An owner that writes down every call, and saves the document when told a path.
+// An owner that writes down every call and the outcome of the save.
 class RecordingOwner : public IConvertOwner {
 public:
     void SetProgressRange(std::int64_t n) override { calls.push_back("range " + std::to_string(n)); }
@@ -14,21 +15,24 @@ public:
     void ShowTotals(const std::string& v, const std::string& p, const std::string& k) override {
         calls.push_back("totals " + v + " " + p + " " + k);
     }
-    void CompleteConversion() override {
-        calls.push_back("complete");
+    std::optional<std::string> OutputPath() override {
+        calls.push_back("output path");
         if (beforeSave)
             beforeSave();
-        if (converter && !savePath.empty())
-            converter->SaveVisitorLog(savePath);
+        return savePath;
+    }
+    void CompleteConversion(const SaveOutcome& o) override {
+        calls.push_back("complete");
+        outcome = o;
     }
     bool IsLocalTime() const override { return localTime; }
     bool IsStopRequested() const override { return ++stopChecks > stopAfterChecks; }
 
     std::vector<std::string> calls;
     bool localTime = false;
-    std::string savePath;
+    std::optional<std::string> savePath = "/dev/null"; // nothing: leave the document unsaved
     std::function<void()> beforeSave;
-    CLogConverter* converter = nullptr;
+    std::optional<SaveOutcome> outcome;
     mutable int stopChecks = 0;
     int stopAfterChecks = 1 << 30;
 };

@@ -30,12 +30,11 @@ TEST(VisitorLogAnalysis, ReadsBackEveryColumnOfAConvertedLog) {
                "10.0.0.1 - - [10/Oct/2000:14:00:00 -0700] \"GET / HTTP/1.0\" 200 1500 \"-\" \"A\"\n");
     RecordingOwner owner;
     CLogConverter converter(owner);
-    owner.converter = &converter;
     owner.savePath = dir.File("visitors.xml").string();
     ASSERT_TRUE(converter.ConvertLogToXml(dir.File("access.log").string()));
 
     CXmlCursor cursor;
-    const VisitorLogSummary summary = AnalyzeVisitorLog(cursor, owner.savePath);
+    const VisitorLogSummary summary = AnalyzeVisitorLog(cursor, *owner.savePath);
     ASSERT_EQ(summary.outcome, VisitorLogSummary::Outcome::Loaded);
     EXPECT_EQ(summary.totalVisitors, "3");
     EXPECT_EQ(summary.totalPages, "3");

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <set>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,12 @@ public:
     void SetProgressRange(std::int64_t) override {}
     void SetProgressPos(std::int64_t) override {}
     void ShowTotals(const std::string&, const std::string&, const std::string&) override {}
-    void CompleteConversion() override { m_converter->m_xmlConvert.SaveFile(m_output); }
+    std::optional<std::string> OutputPath() override { return m_output; }
+    void CompleteConversion(const SaveOutcome& outcome) override {
+        if (outcome.error)
+            std::abort(); // a scratch folder can always be written
+    }
     bool IsLocalTime() const override { return m_local; }
-    CLogConverter* m_converter = nullptr;
 
 private:
     std::string m_output;
@@ -70,7 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bias = -90;
         return true;
     });
-    owner.m_converter = &converter;
     try {
         if (!converter.ConvertLogToXml(log))
             std::abort();
