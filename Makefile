@@ -80,6 +80,7 @@ fuzz: fuzz-deps
 	done
 
 bench: build
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target tallyvane-bench
 	bash bench/run.sh $(BUILD_DIR)
 
 clean:

@@ -3,7 +3,7 @@
 # general log analyser) on a generated access log, and reports each figure beside its target.
 #
 # usage: bench/run.sh BUILD_DIR [LINES]
-#   BUILD_DIR         a configured and built tree (holds src/tallyvane-cli and the generator)
+#   BUILD_DIR         a configured tree with the target tallyvane-bench built
 #   LINES             access-log lines to generate (default 1000000)
 #   BENCH_ROUNDS      timed rounds per command (default 5); medians are reported
 #   BENCH_EXTRA_CMD   optional shell command timed the same way; it finds the log in $BENCH_LOG
@@ -37,7 +37,8 @@ is_count "$ROUNDS" || die "BENCH_ROUNDS must be a positive whole number, not '$R
 GENERATOR=$BUILD_DIR/bench/tallyvane-bench-generate
 CLI=$BUILD_DIR/src/tallyvane-cli
 for program in "$GENERATOR" "$CLI"; do
-    [[ -x $program ]] || die "$program is missing; build first: cmake --build $BUILD_DIR -j2"
+    [[ -x $program ]] ||
+        die "$program is missing; build first: cmake --build $BUILD_DIR -j2 --target tallyvane-bench"
 done
 
 WORK=$BUILD_DIR/bench
@@ -100,7 +101,8 @@ median() { tr ' ' '\n' <<<"$1" | awk 'NF' | sort -g | awk '{ v[NR] = $1 } END {
 maximum() { tr ' ' '\n' <<<"$1" | awk 'NF && $1 > m { m = $1 } END { print m + 0 }'; }
 
 LABELS=(wc convert goaccess)
-# The desktop program's own Convert command, offscreen, when the dialog was built.
+# The desktop program's own Convert command, offscreen, when its driver was built (the target
+# tallyvane-bench builds it with the desktop program).
 DIALOG=$BUILD_DIR/src/app/tallyvane-dialog-convert
 [[ -x $DIALOG ]] && LABELS+=(dialog)
 declare -A TITLE_OF=(

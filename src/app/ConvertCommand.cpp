@@ -1,12 +1,10 @@
 // The Convert command: OnConvert on the interface thread, the conversion on a worker thread,
 // and the window side of the conversion's calls.
 
-#include <QEventLoop>
 #include <QProgressBar>
 
 #include <algorithm>
 #include <limits>
-#include <system_error>
 
 #include "Resource.h"
 #include "app/ConverterDlg.h"
@@ -35,16 +33,13 @@ void CConverterDlg::OnConvert() {
     }
     // Raised here, before the worker exists, so that a second press can never start another.
     m_bBusy = true;
-    m_bStopRequested = false;
-    try {
-        m_worker = std::thread(&CConverterDlg::ConvertThreadProc, this, m_strSourceLog);
-    } catch (const std::system_error&) {
-        // No thread: nothing to tell, and the user can simply try again.
+    // No thread: nothing to tell, and the user can simply try again.
+    if (!m_job.Start([this, sourceLog = m_strSourceLog] { ConvertThreadProc(sourceLog); },
+                     [this] { OnConversionEnded(); }))
         m_bBusy = false;
-    }
 }
 
-void CConverterDlg::ConvertThreadProc(std::string sourceLog) {
+void CConverterDlg::ConvertThreadProc(const std::string& sourceLog) {
     m_bSaveDeclined = false;
     m_strFailure.clear();
     try {
@@ -53,36 +48,18 @@ void CConverterDlg::ConvertThreadProc(std::string sourceLog) {
         m_strFailure = ToQString(error.what());
     }
     m_converter.ReleaseDocument();
-    QMetaObject::invokeMethod(this, "OnConversionEnded", Qt::QueuedConnection,
-                              Q_ARG(bool, !m_strFailure.isEmpty() || m_bSaveDeclined),
-                              Q_ARG(QString, m_strFailure));
 }
 
-void CConverterDlg::OnConversionEnded(bool unsaved, const QString& failure) {
-    m_worker.join();
+void CConverterDlg::OnConversionEnded() {
     m_bBusy = false;
-    if (m_pStopWait) {
-        m_pStopWait->quit();
+    if (m_job.IsStopRequested())
         return;
-    }
-    if (unsaved && !m_bStopRequested) {
+    if (!m_strFailure.isEmpty() || m_bSaveDeclined) {
         ApplyProgressRange(100);
         ApplyProgressPos(0);
-        if (!failure.isEmpty())
-            ShowMessageBox(this, failure);
+        if (!m_strFailure.isEmpty())
+            ShowMessageBox(this, m_strFailure);
     }
-}
-
-void CConverterDlg::StopConversion() {
-    if (!m_worker.joinable() || m_pStopWait)
-        return;
-    m_bStopRequested = true;
-    // The worker may be waiting for this thread (the completion box is a blocking call), so
-    // this thread goes on delivering its calls, which return at once now, until it has ended.
-    QEventLoop wait;
-    m_pStopWait = &wait;
-    wait.exec(QEventLoop::ExcludeUserInputEvents);
-    m_pStopWait = nullptr;
 }
 
 void CConverterDlg::SetProgressRange(std::int64_t n) {
@@ -110,13 +87,13 @@ void CConverterDlg::ApplyTotals(const QString& visits, const QString& pages,
 
 std::optional<std::string> CConverterDlg::OutputPath() {
     // A conversion stopped by closing the window writes nothing.
-    if (m_bStopRequested)
+    if (m_job.CheckIn(CConversionJob::Checkpoint::Completing))
         return std::nullopt;
     SetProgressRange(100);
     SetProgressPos(100);
     const std::string outputPath = OutputPathForWorker();
     if (WouldReplaceNonVisitorLog(outputPath)) {
-        AskOnInterfaceThread("AskReplaceNonVisitorLog", outputPath);
+        m_job.CallAndWait(this, "AskReplaceNonVisitorLog", ToQString(outputPath));
         if (!m_bReplaceConfirmed) {
             m_bSaveDeclined = true;
             return std::nullopt;
@@ -132,30 +109,21 @@ void CConverterDlg::CompleteConversion(const SaveOutcome& outcome) {
         return;
     }
     // Closing may have begun while saving; the interface thread must not be asked to wait then.
-    if (m_bStopRequested)
+    if (m_job.IsStopRequested())
         return;
     // The worker waits here until the user has closed the completion box.
-    AskOnInterfaceThread("ReportConversionDone", outcome.path);
-}
-
-void CConverterDlg::AskOnInterfaceThread(const char* method, const std::string& outputPath) {
-    QMetaObject::invokeMethod(this, method, Qt::BlockingQueuedConnection,
-                              Q_ARG(QString, QString::fromStdString(outputPath)));
-    // Qt's wait is invisible to ThreadSanitizer; this pairs with the release in the called
-    // method so that it sees the argument read before this thread's stack moves on.
-    m_nReportsReturned.load(std::memory_order_acquire);
+    m_job.CallAndWait(this, "ReportConversionDone", ToQString(outcome.path));
 }
 
 void CConverterDlg::AskReplaceNonVisitorLog(const QString& outputPath) {
     // Closing the window answers No: nothing is written.
     m_bReplaceConfirmed =
-        !m_bStopRequested &&
+        !m_job.IsStopRequested() &&
         AskYesNo(this, QStringLiteral("'%1' exists and is not a visitor log. Replace it?").arg(outputPath));
-    m_nReportsReturned.fetch_add(1, std::memory_order_release);
 }
 
 void CConverterDlg::ReportConversionDone(const QString& outputPath) {
-    if (!m_bStopRequested) {
+    if (!m_job.IsStopRequested()) {
         ShowMessageBox(this, QStringLiteral("Apache Log Converted to XML!"));
         m_strXmlLog = outputPath.toStdString();
         ApplyProgressPos(0);
@@ -163,7 +131,6 @@ void CConverterDlg::ReportConversionDone(const QString& outputPath) {
         if (m_bShowInBrowser)
             OnViewLog();
     }
-    m_nReportsReturned.fetch_add(1, std::memory_order_release);
 }
 
 bool CConverterDlg::IsLocalTime() const {
@@ -171,7 +138,7 @@ bool CConverterDlg::IsLocalTime() const {
 }
 
 bool CConverterDlg::IsStopRequested() const {
-    return m_bStopRequested;
+    return m_job.CheckIn(CConversionJob::Checkpoint::Reading);
 }
 
 std::string CConverterDlg::OutputPathForWorker() const {

@@ -33,7 +33,8 @@ CConverterDlg::CConverterDlg(QWidget* pParent)
       m_hIcon(LoadIconResource(IDR_MAINFRAME)), m_pVisitorModel(new CVisitorListModel(this)) {}
 
 CConverterDlg::~CConverterDlg() {
-    StopConversion();
+    // Before any member goes: the worker still calls this dialog while it ends.
+    m_job.Stop();
 }
 
 QWidget* CConverterDlg::CreateControl(const ControlTemplate& item, QWidget* parent) {
@@ -101,6 +102,6 @@ void CConverterDlg::OnSysCommand(unsigned nID) {
 }
 
 void CConverterDlg::done(int result) {
-    StopConversion();
+    m_job.Stop();
     CDialog::done(result);
 }

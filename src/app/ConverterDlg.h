@@ -8,8 +8,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "app/ConversionJob.h"
 #include "app/Dialog.h"
 #include "convert/LogConverter.h"
 #include "xml/XmlCursor.h"
@@ -17,7 +17,6 @@
 class CLinkBanner;
 class CLinkLabel;
 class CVisitorListModel;
-class QEventLoop;
 class QProgressBar;
 class QTableView;
 struct FileDialogRequest;
@@ -85,18 +84,17 @@ public:
     std::string m_strXmlLog;
     bool m_bShowInBrowser = false;
     QIcon m_hIcon;
+    // The conversion's thread; a test may hold it at a checkpoint. The destructor stops it
+    // before any member goes.
+    CConversionJob m_job;
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;
     bool OnInitDialog() override;
     QWidget* CreateControl(const ControlTemplate& item, QWidget* parent) override;
-    // Asks the worker to stop and runs the events it may be waiting for until it has ended.
-    // A class that overrides the conversion's calls runs this in its own destructor, before
-    // its part of the object goes.
-    void StopConversion();
 
 private:
-    void ConvertThreadProc(std::string sourceLog);
+    void ConvertThreadProc(const std::string& sourceLog);
     // Interface-thread halves of the worker's calls. They are invoked by name with plain
     // values: Qt then makes the queued copies itself, and no object the worker built is read
     // on this thread behind a lock ThreadSanitizer cannot see.
@@ -108,22 +106,18 @@ private:
     // question's answer comes back in m_bReplaceConfirmed.
     Q_INVOKABLE void ReportConversionDone(const QString& outputPath);
     Q_INVOKABLE void AskReplaceNonVisitorLog(const QString& outputPath);
-    void AskOnInterfaceThread(const char* method, const std::string& outputPath);
-    // unsaved: the conversion failed (failure tells why) or the user chose not to replace a file.
-    Q_INVOKABLE void OnConversionEnded(bool unsaved, const QString& failure);
+    // Once the worker has ended: busy goes down, and a failure or a kept file empties the bar.
+    void OnConversionEnded();
     std::string OutputPathForWorker() const;
     // The procedure the three file choosers share; strMember is the path the choice goes to.
     void ChoosePath(std::string& strMember, const FileDialogRequest& request);
 
     CVisitorListModel* m_pVisitorModel = nullptr;
     mutable std::mutex m_exchangeMutex;
-    std::atomic<bool> m_bStopRequested{false};
-    std::thread m_worker;
-    // The worker's own: the user kept a file that is no visitor log; why the conversion failed.
+    // Written by the worker, read once it has been joined: the user kept a file that is no
+    // visitor log; why the conversion failed.
     bool m_bSaveDeclined = false;
     QString m_strFailure;
     std::atomic<bool> m_bReplaceConfirmed{false};
-    QEventLoop* m_pStopWait = nullptr;
-    std::atomic<unsigned> m_nReportsReturned{0};
     int m_nProgressShift = 0; // progress values are shifted right to fit the bar's int range
 };

@@ -147,19 +147,20 @@ private slots:
     void convertWhileBusy() {
         QTemporaryDir dir;
         const QString log = WriteTestFile(dir, "access.log", kWorkedExampleLog);
-        GatedConverterDlg dlg;
+        CConverterDlg dlg;
+        ConversionGate gate(dlg);
         dlg.Create();
         dlg.show();
         ModalAnswerer answerer;
         Convert(dlg, log, dir.filePath("first.xml"));
-        QTRY_VERIFY(dlg.reached);
+        QTRY_VERIFY(gate.Reached());
 
         Convert(dlg, QString(), dir.filePath("second.xml"));
         QVERIFY(answerer.seen.isEmpty());
         QVERIFY(dlg.m_strSourceLog.empty());
         QVERIFY(dlg.m_bBusy);
 
-        dlg.open = true;
+        gate.Open();
         QTRY_VERIFY_WITH_TIMEOUT(!dlg.m_bBusy, 20000);
         QCOMPARE(answerer.Texts(), QStringList{kConverted});
         QVERIFY(!QFile::exists(dir.filePath("first.xml")));
@@ -284,13 +285,15 @@ private slots:
         QFETCH(QString, how);
         QTemporaryDir dir;
         const QString log = WriteTestFile(dir, "access.log", kWorkedExampleLog);
-        auto dlg = std::make_unique<GatedConverterDlg>(atCompletion);
+        auto dlg = std::make_unique<CConverterDlg>();
+        const ConversionGate gate(*dlg, atCompletion ? CConversionJob::Checkpoint::Completing
+                                                     : CConversionJob::Checkpoint::Reading);
         dlg->Create();
         dlg->show();
         QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
         ModalAnswerer answerer;
         Convert(*dlg, log, dir.filePath("out.xml"));
-        QTRY_VERIFY(dlg->reached);
+        QTRY_VERIFY(gate.Reached());
 
         if (how == "close box")
             dlg->close();

@@ -62,22 +62,14 @@ void UrlSpy::handle(const QUrl& url) {
     opened << url.toString(QUrl::FullyEncoded);
 }
 
-void GatedConverterDlg::Halt() const {
-    reached = true;
-    while (!open && !IsStopRequested())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-bool GatedConverterDlg::IsLocalTime() const {
-    if (!m_bAtCompletion)
-        Halt();
-    return CConverterDlg::IsLocalTime();
-}
-
-std::optional<std::string> GatedConverterDlg::OutputPath() {
-    if (m_bAtCompletion)
-        Halt();
-    return CConverterDlg::OutputPath();
+ConversionGate::ConversionGate(CConverterDlg& dlg, CConversionJob::Checkpoint at) {
+    dlg.m_job.SetGate([state = m_state, &job = dlg.m_job, at](CConversionJob::Checkpoint reached) {
+        if (reached != at)
+            return;
+        state->reached = true;
+        while (!state->open && !job.IsStopRequested())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
 }
 
 QString WriteTestFile(const QTemporaryDir& dir, const QString& name, const std::string& text) {

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/ConverterDlg.h"
@@ -59,25 +60,22 @@ public slots:
     void handle(const QUrl& url);
 };
 
-// A dialog whose conversion halts before its first line (or before its completion step) until
-// the test opens the gate or asks it to stop, so that a test can act while a conversion is
-// surely running.
-class GatedConverterDlg : public CConverterDlg {
+// Holds a dialog's conversion at a checkpoint (before its first line, or before its completion
+// step) until the test opens it or the conversion is asked to stop, so that a test can act while
+// a conversion surely runs. The held state is shared with the worker, which may outlive this.
+class ConversionGate {
 public:
-    explicit GatedConverterDlg(bool atCompletion = false) : m_bAtCompletion(atCompletion) {}
-    // The worker calls this object's overrides, so it must end before this part goes.
-    ~GatedConverterDlg() override { StopConversion(); }
-
-    bool IsLocalTime() const override;
-    std::optional<std::string> OutputPath() override;
-
-    mutable std::atomic<bool> reached{false};
-    std::atomic<bool> open{false};
+    explicit ConversionGate(CConverterDlg& dlg,
+                            CConversionJob::Checkpoint at = CConversionJob::Checkpoint::Reading);
+    bool Reached() const { return m_state->reached; }
+    void Open() { m_state->open = true; }
 
 private:
-    void Halt() const;
-
-    const bool m_bAtCompletion;
+    struct State {
+        std::atomic<bool> reached{false};
+        std::atomic<bool> open{false};
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 // Writes text to a file in dir; returns its path.

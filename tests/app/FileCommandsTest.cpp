@@ -315,7 +315,8 @@ private slots:
     void downloadNow() {
         QTemporaryDir dir;
         const QString log = WriteTestFile(dir, "access.log", kWorkedExampleLog);
-        GatedConverterDlg dlg;
+        CConverterDlg dlg;
+        ConversionGate gate(dlg);
         dlg.Create();
         dlg.show();
         ModalAnswerer answerer;
@@ -325,13 +326,13 @@ private slots:
         TypeInto(dlg, IDC_SOURCE_LOG, log);
         TypeInto(dlg, IDC_OUTPUT_XML, dir.filePath("visitors.xml"));
         Click(dlg, IDC_CONVERT);
-        QTRY_VERIFY(dlg.reached);
+        QTRY_VERIFY(gate.Reached());
         Click(dlg, IDC_DOWNLOAD);
 
         const QString address = UrlSetting(DOWNLOAD_URL);
         QCOMPARE(spy.opened, (QStringList{address, address}));
         QVERIFY(answerer.seen.isEmpty());
-        dlg.open = true;
+        gate.Open();
         QTRY_VERIFY_WITH_TIMEOUT(!dlg.m_bBusy, 20000);
     }
 
@@ -340,20 +341,21 @@ private slots:
     void saveWhileConverting() {
         QTemporaryDir dir;
         const QString log = WriteTestFile(dir, "access.log", kWorkedExampleLog);
-        GatedConverterDlg dlg(/*atCompletion=*/true);
+        CConverterDlg dlg;
+        ConversionGate gate(dlg, CConversionJob::Checkpoint::Completing);
         dlg.Create();
         dlg.show();
         ModalAnswerer answerer;
         TypeInto(dlg, IDC_SOURCE_LOG, log);
         TypeInto(dlg, IDC_OUTPUT_XML, dir.filePath("first.xml"));
         Click(dlg, IDC_CONVERT);
-        QTRY_VERIFY_WITH_TIMEOUT(dlg.reached, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(gate.Reached(), 20000);
 
         {
             ChooserAnswer chooser(dir.filePath("second"));
             Click(dlg, IDC_SAVE);
         }
-        dlg.open = true;
+        gate.Open();
         QTRY_VERIFY_WITH_TIMEOUT(!dlg.m_bBusy, 20000);
 
         QCOMPARE(answerer.Texts(), QStringList{"Apache Log Converted to XML!"});
