@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "xml/XmlCursor.h"
@@ -31,6 +34,13 @@ struct VisitorLogSummary {
 // Column headings of the visitor list, in column order.
 inline constexpr const char* kVisitorColumnHeadings[] = {"IP address", "Visits", "Page Views",
                                                          "Bytes transfered", "First Visit"};
+inline constexpr std::size_t kVisitorColumnCount = std::size(kVisitorColumnHeadings);
+
+// The texts of row under kVisitorColumnHeadings, column by column, so that every view of the
+// list puts each value under the same heading.
+inline std::array<std::string_view, kVisitorColumnCount> VisitorCells(const VisitorRow& row) {
+    return {row.host, row.visits, row.pages, row.bytes, row.firstVisit};
+}
 
 // Load the visitor log at path into cursor and read its totals and one row per visitor element.
 VisitorLogSummary AnalyzeVisitorLog(CXmlCursor& cursor, const std::string& path);

@@ -1,27 +1,10 @@
 #include "VisitorListModel.h"
 
-#include <iterator>
-
 #include "app/TextConversion.h"
 
 namespace {
 
-constexpr int kColumnCount = static_cast<int>(std::size(kVisitorColumnHeadings));
-
-const std::string& Cell(const VisitorRow& row, int column) {
-    switch (column) {
-    case 0:
-        return row.host;
-    case 1:
-        return row.visits;
-    case 2:
-        return row.pages;
-    case 3:
-        return row.bytes;
-    default:
-        return row.firstVisit;
-    }
-}
+constexpr int kColumnCount = static_cast<int>(kVisitorColumnCount);
 
 } // namespace
 
@@ -47,7 +30,8 @@ QVariant CVisitorListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid() || index.column() >= kColumnCount ||
         static_cast<std::size_t>(index.row()) >= m_rows.size())
         return {};
-    return ToQString(Cell(m_rows[static_cast<std::size_t>(index.row())], index.column()));
+    const auto cells = VisitorCells(m_rows[static_cast<std::size_t>(index.row())]);
+    return ToQString(cells[static_cast<std::size_t>(index.column())]);
 }
 
 QVariant CVisitorListModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -11,18 +11,12 @@
 
 namespace {
 
-constexpr std::size_t kColumns = std::size(kVisitorColumnHeadings);
-
-std::array<std::string_view, kColumns> Cells(const VisitorRow& row) {
-    return {row.host, row.visits, row.pages, row.bytes, row.firstVisit};
-}
-
-using TerminalRow = std::array<std::string, kColumns>;
+using TerminalRow = std::array<std::string, kVisitorColumnCount>;
 
 // The cells of row as the terminal may show them; widths are measured on this text.
 TerminalRow TerminalCells(const VisitorRow& row) {
     TerminalRow cells;
-    const auto values = Cells(row);
+    const auto values = VisitorCells(row);
     std::transform(values.begin(), values.end(), cells.begin(), ToTerminalText);
     return cells;
 }
@@ -121,17 +115,17 @@ void PrintTable(std::ostream& out, const VisitorLogSummary& summary) {
     rows.reserve(summary.rows.size());
     for (const VisitorRow& row : summary.rows)
         rows.push_back(TerminalCells(row));
-    std::array<std::size_t, kColumns> widths{};
-    for (std::size_t c = 0; c < kColumns; ++c)
+    std::array<std::size_t, kVisitorColumnCount> widths{};
+    for (std::size_t c = 0; c < kVisitorColumnCount; ++c)
         widths[c] = DisplayWidth(kVisitorColumnHeadings[c]);
     for (const TerminalRow& cells : rows)
-        for (std::size_t c = 0; c < kColumns; ++c)
+        for (std::size_t c = 0; c < kVisitorColumnCount; ++c)
             widths[c] = std::max(widths[c], DisplayWidth(cells[c]));
     const auto printLine = [&](const auto& cells) {
-        for (std::size_t c = 0; c < kColumns; ++c) {
+        for (std::size_t c = 0; c < kVisitorColumnCount; ++c) {
             if (c > 0)
                 out << "  ";
-            const bool last = c + 1 == kColumns;
+            const bool last = c + 1 == kVisitorColumnCount;
             if (last)
                 out << cells[c];
             else
@@ -158,7 +152,7 @@ void PrintCsv(std::ostream& out, const VisitorLogSummary& summary) {
     };
     printRecord(kVisitorColumnHeadings);
     for (const VisitorRow& row : summary.rows)
-        printRecord(Cells(row));
+        printRecord(VisitorCells(row));
 }
 
 void PrintJson(std::ostream& out, const VisitorLogSummary& summary) {
@@ -169,14 +163,14 @@ void PrintJson(std::ostream& out, const VisitorLogSummary& summary) {
     out << ",\"totalKB\":";
     PrintJsonString(out, summary.totalKB);
     out << ",\"visitors\":[";
-    static constexpr std::array<const char*, kColumns> kKeys = {"host", "visits", "pages", "bytes",
-                                                                "firstVisit"};
+    static constexpr std::array<const char*, kVisitorColumnCount> kKeys = {
+        "host", "visits", "pages", "bytes", "firstVisit"};
     bool firstRow = true;
     for (const VisitorRow& row : summary.rows) {
         out << (firstRow ? "\n" : ",\n") << '{';
         firstRow = false;
-        const auto cells = Cells(row);
-        for (std::size_t c = 0; c < kColumns; ++c) {
+        const auto cells = VisitorCells(row);
+        for (std::size_t c = 0; c < kVisitorColumnCount; ++c) {
             out << (c ? ",\"" : "\"") << kKeys[c] << "\":";
             PrintJsonString(out, cells[c]);
         }

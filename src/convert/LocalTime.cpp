@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -21,33 +22,49 @@ constexpr int kLastYear = 9999;
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 
-bool IsLeapYear(long long year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+// std::chrono's calendar covers the years -32767 to 32767, a log's the whole int range. The
+// Gregorian calendar repeats itself every 400 years, leap days included, so a date is taken to
+// its place in the cycle that starts with the year 0, and the whole cycles are counted apart.
+constexpr std::int64_t kYearsPerCycle = 400;
+constexpr std::chrono::sys_days kCycleStart{std::chrono::year(0) / 1 / 1};
+constexpr std::int64_t kDaysPerCycle =
+    (std::chrono::sys_days{std::chrono::year(kYearsPerCycle) / 1 / 1} - kCycleStart).count();
 
-int DaysInMonth(long long year, long long month) {
-    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+// Whole cycles in a count of years or days from the year 0, rounded down before it.
+std::int64_t CyclesIn(std::int64_t count, std::int64_t perCycle) {
+    return (count >= 0 ? count : count - (perCycle - 1)) / perCycle;
 }
 
-// Days since 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's algorithms).
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+struct CycleYear {
+    std::int64_t cycle;     // negative before the year 0
+    std::chrono::year year; // 0-399
+};
+
+CycleYear SplitYear(std::int64_t year) {
+    const std::int64_t cycle = CyclesIn(year, kYearsPerCycle);
+    return {cycle, std::chrono::year(static_cast<int>(year - cycle * kYearsPerCycle))};
 }
 
-void CivilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
+// Days since 1970-01-01 of a valid date.
+std::int64_t DaysSinceEpoch(std::int64_t year, unsigned month, unsigned day) {
+    const CycleYear split = SplitYear(year);
+    const std::chrono::sys_days date{split.year / std::chrono::month(month) /
+                                     std::chrono::day(day)};
+    return split.cycle * kDaysPerCycle + date.time_since_epoch().count();
+}
+
+struct CivilDate {
+    std::int64_t year;
+    unsigned month, day;
+};
+
+CivilDate DateAt(std::int64_t daysSinceEpoch) {
+    const std::int64_t sinceCycleStart = daysSinceEpoch - kCycleStart.time_since_epoch().count();
+    const std::int64_t cycle = CyclesIn(sinceCycleStart, kDaysPerCycle);
+    const std::chrono::year_month_day date{
+        kCycleStart + std::chrono::days(sinceCycleStart - cycle * kDaysPerCycle)};
+    return {cycle * kYearsPerCycle + static_cast<int>(date.year()),
+            static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day())};
 }
 
 // Month number 1-12 of a name compared without letter case ("oct", "OCT"), 0 when unknown.
@@ -73,10 +90,9 @@ std::optional<long> UtcOffsetAt(std::time_t moment) {
 }
 
 std::int64_t CurrentYear() {
-    std::int64_t year;
-    unsigned month, day;
-    CivilFromDays(std::time(nullptr) / kSecondsPerDay, year, month, day);
-    return year;
+    const std::chrono::year_month_day today{
+        std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
+    return static_cast<int>(today.year());
 }
 
 // The bias of the zone TZ names (or of /etc/localtime) in a year.
@@ -88,7 +104,7 @@ std::int32_t StandardTimeBias(std::int64_t year) {
     // this: zones whose winter is a negative daylight saving (Europe/Dublin) give their summer
     // offset there.
     const auto noonOn = [year](unsigned month) {
-        return static_cast<std::time_t>(DaysFromCivil(year, month, 1) * kSecondsPerDay +
+        return static_cast<std::time_t>(DaysSinceEpoch(year, month, 1) * kSecondsPerDay +
                                         kSecondsPerDay / 2);
     };
     const auto january = UtcOffsetAt(noonOn(1));
@@ -99,7 +115,7 @@ std::int32_t StandardTimeBias(std::int64_t year) {
 
 } // namespace
 
-bool GetLocalBias(std::int32_t& bias) {
+std::int32_t GetLocalBias() {
     // Every log line asks, and with TZ unset tzset looks at /etc/localtime on the disk each
     // time, which costs many times the rest of the line. So each thread keeps its last answer
     // while TZ and the year stay the same.
@@ -116,15 +132,18 @@ bool GetLocalBias(std::int32_t& bias) {
                            (tz == nullptr || last->tz == tz);
     if (!upToDate)
         last = Answer{tz != nullptr, tz ? tz : "", year, StandardTimeBias(year)};
-    bias = last->bias;
-    return true;
+    return last->bias;
 }
 
 std::optional<LogDateTime> LogDateTime::Make(long long year, long long month, long long day,
                                              long long hour, long long minute, long long second) {
-    if (year < INT_MIN || year > INT_MAX || month < 1 || month > 12 || day < 1 ||
-        day > DaysInMonth(year, month) || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-        second < 0 || second > 59)
+    if (year < INT_MIN || year > INT_MAX || month < 1 || month > 12 || day < 1 || day > 31 ||
+        hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return std::nullopt;
+    const std::chrono::year_month_day date{SplitYear(year).year,
+                                           std::chrono::month(static_cast<unsigned>(month)),
+                                           std::chrono::day(static_cast<unsigned>(day))};
+    if (!date.ok())
         return std::nullopt;
     return LogDateTime{static_cast<int>(year),   static_cast<int>(month),
                        static_cast<int>(day),    static_cast<int>(hour),
@@ -132,8 +151,8 @@ std::optional<LogDateTime> LogDateTime::Make(long long year, long long month, lo
 }
 
 std::optional<LogDateTime> LogDateTime::Plus(std::int64_t seconds) const {
-    const std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month),
-                                            static_cast<unsigned>(day));
+    const std::int64_t days = DaysSinceEpoch(year, static_cast<unsigned>(month),
+                                             static_cast<unsigned>(day));
     const std::int64_t start = days * kSecondsPerDay + hour * 3600LL + minute * 60LL + second;
     std::int64_t total;
     if (__builtin_add_overflow(start, seconds, &total))
@@ -144,16 +163,14 @@ std::optional<LogDateTime> LogDateTime::Plus(std::int64_t seconds) const {
         secondOfDay += kSecondsPerDay;
         --dayNumber;
     }
-    std::int64_t y;
-    unsigned m, d;
-    CivilFromDays(dayNumber, y, m, d);
-    return Make(y, m, d, secondOfDay / 3600, secondOfDay / 60 % 60, secondOfDay % 60);
+    const CivilDate date = DateAt(dayNumber);
+    return Make(date.year, date.month, date.day, secondOfDay / 3600, secondOfDay / 60 % 60,
+                secondOfDay % 60);
 }
 
 std::optional<LogDateTime> ApplyLocalBias(const LogDateTime& utc, std::string& zoneText,
                                           const LocalBiasSource& biasSource) {
-    std::int32_t bias = 0;
-    biasSource(bias);
+    const std::int32_t bias = biasSource();
     const std::int64_t magnitude = bias < 0 ? -static_cast<std::int64_t>(bias) : bias;
     const std::int64_t hours = magnitude / 60;
     const std::int64_t minutes = magnitude % 60;

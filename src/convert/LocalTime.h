@@ -9,11 +9,11 @@
 // Computer's standard-time offset from UTC in minutes, positive west of Greenwich
 // (UTC = local standard time + bias): -60 for UTC+1, 300 for UTC-5. Standard time is the
 // zone's smaller offset of this year's 1 January and 1 July, so 0 for Europe/Dublin and -600
-// for Australia/Sydney. Always true.
-bool GetLocalBias(std::int32_t& bias);
+// for Australia/Sydney.
+std::int32_t GetLocalBias();
 
 // Where ToLocalLogTime gets the bias; tests pass a fixed one.
-using LocalBiasSource = std::function<bool(std::int32_t&)>;
+using LocalBiasSource = std::function<std::int32_t()>;
 
 // A date and time of the proleptic Gregorian calendar (year 0 is a leap year), in any year an
 // int holds.

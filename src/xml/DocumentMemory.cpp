@@ -93,7 +93,8 @@ void Deallocate(void* pointer) {
     arena->used = kArenaStart;
 }
 
-// Before main, so that no document ever holds memory from another allocator.
+// Before main, so that no document ever holds memory from another allocator: one made with
+// malloc and freed here would be freed wrongly.
 const bool g_installed = [] {
     pugi::set_memory_management_functions(Allocate, Deallocate);
     return true;
@@ -101,7 +102,10 @@ const bool g_installed = [] {
 
 } // namespace
 
-bool document_memory::IsInstalled() { return g_installed; }
+void document_memory::Install() {
+    // Already done before main; the call links this file, and so the initialisation above, into
+    // every program that makes documents.
+}
 
 std::size_t document_memory::BytesInUse() {
     const std::lock_guard lock(g_mutex);

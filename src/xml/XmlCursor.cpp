@@ -87,8 +87,7 @@ std::string ParseFault(pugi::xml_document& document, std::string_view text) {
 } // namespace
 
 CXmlCursor::CXmlCursor() {
-    if (!document_memory::IsInstalled())
-        ReportDocumentFailure(kXmlNotRegisteredText);
+    document_memory::Install();
     CreateDocument();
 }
 

@@ -23,8 +23,8 @@ private:
     std::uint32_t m_status;
 };
 
-// Texts shown when a cursor cannot make its document.
-inline constexpr std::string_view kXmlNotRegisteredText = "MSXML not registered";
+// Text shown when a cursor cannot make its document. (A library that is linked in cannot be
+// missing, so there is no "not registered" case.)
 inline constexpr std::string_view kXmlCreateFailedText = "Unable to create MSXML instance";
 
 // Who tells the user that a document could not be made: the dialog shows a message box, the

@@ -14,10 +14,7 @@
 namespace {
 
 LocalBiasSource FixedBias(std::int32_t bias) {
-    return [bias](std::int32_t& b) {
-        b = bias;
-        return true;
-    };
+    return [bias] { return bias; };
 }
 
 struct LocalTimeCase {
@@ -154,6 +151,10 @@ TEST(LogDateTime, MakeValidatesEveryField) {
         {-4, 2, 29, 0, 0, 0, true},      {-100, 2, 29, 0, 0, 0, false},
         {-400, 2, 29, 0, 0, 0, true},    {-1, 2, 29, 0, 0, 0, false},
         {INT_MAX, 12, 31, 0, 0, 0, true}, {INT_MIN, 1, 1, 0, 0, 0, true},
+        // Leap years far past the years 0-399 are told apart like those in them.
+        {32768, 2, 29, 0, 0, 0, true},   {-32800, 2, 29, 0, 0, 0, true},
+        {2147483600LL, 2, 29, 0, 0, 0, true}, {2147483500LL, 2, 29, 0, 0, 0, false},
+        {-2147483600LL, 2, 29, 0, 0, 0, true}, {-2147483500LL, 2, 29, 0, 0, 0, false},
         {INT_MAX + 1LL, 1, 1, 0, 0, 0, false}, {INT_MIN - 1LL, 1, 1, 0, 0, 0, false},
         {4294969296LL, 1, 1, 0, 0, 0, false}, {2000, 4294967297LL, 1, 0, 0, 0, false},
     };
@@ -186,6 +187,13 @@ TEST(LogDateTime, PlusCarriesIntoDaysMonthsAndYears) {
         {{0, 3, 1, 0, 0, 0}, -1, Moment{0, 2, 29, 23, 59, 59}},
         {{1, 1, 1, 0, 0, 0}, -1, Moment{0, 12, 31, 23, 59, 59}},
         {{0, 1, 1, 0, 0, 0}, -1, Moment{-1, 12, 31, 23, 59, 59}},
+        // Across the edges of the 400-year cycles, and many cycles at once.
+        {{399, 12, 31, 23, 59, 59}, 1, Moment{400, 1, 1, 0, 0, 0}},
+        {{-400, 1, 1, 0, 0, 0}, -1, Moment{-401, 12, 31, 23, 59, 59}},
+        {{32768, 2, 28, 12, 0, 0}, 86400, Moment{32768, 2, 29, 12, 0, 0}},
+        {{-32800, 3, 1, 0, 0, 0}, -1, Moment{-32800, 2, 29, 23, 59, 59}},
+        {{2000, 2, 29, 0, 0, 0}, 146097LL * 86400 * 100, Moment{42000, 2, 29, 0, 0, 0}},
+        {{2000, 2, 29, 0, 0, 0}, -146097LL * 86400 * 100, Moment{-38000, 2, 29, 0, 0, 0}},
         {{INT_MAX, 12, 31, 23, 59, 59}, 1, std::nullopt},
         {{INT_MIN, 1, 1, 0, 0, 0}, -1, std::nullopt},
         {{2000, 1, 1, 0, 0, 0}, INT64_MAX, std::nullopt},
@@ -228,9 +236,7 @@ protected:
     }
     static std::int32_t BiasIn(const char* tz) {
         ::setenv("TZ", tz, 1);
-        std::int32_t bias = 12345;
-        EXPECT_TRUE(GetLocalBias(bias));
-        return bias;
+        return GetLocalBias();
     }
 
 private:

@@ -40,10 +40,7 @@ public:
 
     TempDir dir;
     RecordingOwner owner;
-    CLogConverter converter{owner, [](std::int32_t& bias) {
-                                bias = -60;
-                                return true;
-                            }};
+    CLogConverter converter{owner, [] { return -60; }};
 };
 
 // Element names, attributes (in order) and texts must agree; "(any)" in the expected file

@@ -191,10 +191,7 @@ TEST(ParseLogLine, TokensLongerThan1023CharactersAreKeptWhole) {
 }
 
 TEST(ParseLogLine, LocalTimeOptionStoresTheComputersTime) {
-    const LocalBiasSource utcPlusOne = [](std::int32_t& bias) {
-        bias = -60;
-        return true;
-    };
+    const LocalBiasSource utcPlusOne = [] { return -60; };
     const struct {
         std::string line;
         std::string date;

@@ -70,10 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string log = WriteScratchFile("access.log", data, size);
     const std::string output = FuzzScratchDir() + "/visitors.xml";
     SavingOwner owner(output, size > 0 && (data[0] & 1));
-    CLogConverter converter(owner, [](std::int32_t& bias) {
-        bias = -90;
-        return true;
-    });
+    CLogConverter converter(owner, [] { return -90; });
     try {
         if (!converter.ConvertLogToXml(log))
             std::abort();

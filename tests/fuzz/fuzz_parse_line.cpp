@@ -12,10 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool localTime = data[0] & 1;
     const std::int32_t bias = static_cast<std::int8_t>(data[0]) * 37;
     const std::string_view line(reinterpret_cast<const char*>(data + 1), size - 1);
-    const LocalBiasSource fixedBias = [bias](std::int32_t& b) {
-        b = bias;
-        return true;
-    };
+    const LocalBiasSource fixedBias = [bias] { return bias; };
     CLogRecord record;
     if (!ParseLogLine(line, record, localTime, fixedBias)) {
         // A rejected line leaves the record as it was.
