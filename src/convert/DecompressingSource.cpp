@@ -13,16 +13,11 @@
 #include <cstring>
 #include <optional>
 
-CFileSource::~CFileSource() { ::close(m_fd); }
-
 std::size_t CFileSource::Read(char* out, std::size_t size) {
-    for (;;) {
-        const ssize_t got = ::read(m_fd, out, size);
-        if (got >= 0)
-            return static_cast<std::size_t>(got);
-        if (errno != EINTR)
-            throw CSourceError{std::strerror(errno)};
-    }
+    const ssize_t got = ReadSome(m_file.Get(), out, size);
+    if (got < 0)
+        throw CSourceError{std::strerror(errno)};
+    return static_cast<std::size_t>(got);
 }
 
 namespace {

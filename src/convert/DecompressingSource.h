@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "xml/FileDescriptor.h"
+
 // The bytes under the log reader: the file as it is, or the file decoded when it was rotated
 // into gzip, xz, bzip2 or zstd. The form is told from the first bytes, never from the name.
 
@@ -27,15 +29,12 @@ public:
 // An open file descriptor, closed with the source.
 class CFileSource final : public CByteSource {
 public:
-    explicit CFileSource(int fd) : m_fd(fd) {}
-    ~CFileSource() override;
-    CFileSource(const CFileSource&) = delete;
-    CFileSource& operator=(const CFileSource&) = delete;
+    explicit CFileSource(int fd) : m_file(fd) {}
 
     std::size_t Read(char* out, std::size_t size) override;
 
 private:
-    int m_fd;
+    CFileDescriptor m_file;
 };
 
 // Leading bytes that tell every compressed form apart from text.

@@ -103,7 +103,7 @@ bool WouldReplaceNonVisitorLog(const std::string& path) {
     std::size_t size = 0;
     if (::fstat(file.Get(), &st) == 0 && S_ISREG(st.st_mode)) {
         while (size < head.size()) {
-            const ssize_t got = ::read(file.Get(), head.data() + size, head.size() - size);
+            const ssize_t got = ReadSome(file.Get(), head.data() + size, head.size() - size);
             if (got <= 0)
                 break;
             size += static_cast<std::size_t>(got);

@@ -52,16 +52,8 @@ private:
     static constexpr std::size_t kBufferSize = 1 << 16;
 
     void WriteAll(const char* data, std::size_t size) {
-        while (size > 0 && !m_error) {
-            const ssize_t written = ::write(m_fd, data, size);
-            if (written < 0) {
-                if (errno != EINTR)
-                    m_error = errno;
-                continue;
-            }
-            data += written;
-            size -= static_cast<std::size_t>(written);
-        }
+        if (!m_error)
+            m_error = ::WriteAll(m_fd, data, size);
     }
 
     int m_fd;

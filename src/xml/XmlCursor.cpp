@@ -53,9 +53,7 @@ bool ReadWholeFile(const std::string& path, std::string& content, std::string& r
         content.reserve(static_cast<std::size_t>(st.st_size));
     char chunk[1 << 16];
     for (;;) {
-        const ssize_t got = ::read(file.Get(), chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const ssize_t got = ReadSome(file.Get(), chunk, sizeof chunk);
         if (got < 0) {
             reason = std::strerror(errno);
             return false;
@@ -158,7 +156,7 @@ bool CXmlCursor::ParseInto(pugi::xml_document& document, std::string_view text) 
     return RejectParse(std::move(fault));
 }
 
-bool CXmlCursor::SaveFile(const std::string& path) const {
+void CXmlCursor::SaveFile(const std::string& path) const {
     const pugi::xml_document& document = RequireDocument();
     const auto failure = WriteFileAtomically(path, [&](pugi::xml_writer& writer) {
         document.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
@@ -166,7 +164,6 @@ bool CXmlCursor::SaveFile(const std::string& path) const {
     });
     if (failure)
         throw CXmlError(E_FAIL_STATUS, "cannot write visitor log '" + path + "': " + *failure);
-    return true;
 }
 
 bool CXmlCursor::FindElement(std::string_view name) {

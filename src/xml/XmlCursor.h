@@ -36,9 +36,9 @@ public:
     // file cannot be read or parsed. Positions are reset in every case.
     bool LoadFile(const std::string& path);
 
-    // Write the whole document to path through a temporary file renamed over it; true on success.
-    // Throws CXmlError naming the path and the system's reason when the file cannot be written.
-    bool SaveFile(const std::string& path) const;
+    // Write the whole document to path (see AtomicFileWriter.h for how). Throws CXmlError naming
+    // the path and the system's reason when the file cannot be written.
+    void SaveFile(const std::string& path) const;
 
     // Move to the next element among the parent's children (the next one named name, when name
     // is not empty); false and nothing moved when there is none. Throws E_POINTER without parent.
