@@ -4,6 +4,7 @@
 
 #include "BuildConfig.h"
 #include "Resource.h"
+#include "dialogkit/ResourceImages.h"
 
 namespace {
 
@@ -68,6 +69,12 @@ constexpr std::array kAboutControls{
     ControlTemplate{IDC_ABOUT_HOME, "IDC_ABOUT_HOME", StaticText, kHomeAddressText, 40, 44, 119, 8,
                     false},
 };
+
+// The About box's template and the main window name the program icon by its id. Registered
+// beside the templates, which every dialog of the program is built from, so that no window can
+// ask for the icon before it is known.
+const bool kProgramIconRegistered =
+    (RegisterIconResource(IDR_MAINFRAME, QStringLiteral(":/res/tallyvane.ico")), true);
 
 } // namespace
 

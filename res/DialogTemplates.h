@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DialogTemplate.h"
+#include "dialogkit/DialogTemplate.h"
 
 // Dialog template 102, the main window.
 extern const DialogTemplate kConverterDialogTemplate;

@@ -2,9 +2,10 @@
 
 #include <string_view>
 
-// Resource ids of the program: dialogs, strings, images, controls and commands.
+#include "dialogkit/DialogIds.h"
 
-inline constexpr int IDOK = 1;
+// Resource ids of the program: dialogs, strings, images, controls and commands. The standard
+// button ids (IDOK) are the dialog kit's, so that its dialogs and these templates agree.
 
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDS_ABOUTBOX = 101;

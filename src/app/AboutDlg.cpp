@@ -2,9 +2,9 @@
 
 #include "DialogTemplates.h"
 #include "Resource.h"
-#include "app/DataExchange.h"
 #include "app/LinkControls.h"
 #include "controls/LinkLabel.h"
+#include "dialogkit/DataExchange.h"
 
 CAboutDlg::CAboutDlg(QWidget* pParent) : CDialog(kAboutDialogTemplate, pParent) {}
 

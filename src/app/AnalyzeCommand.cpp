@@ -3,9 +3,9 @@
 #include "Resource.h"
 #include "analyze/VisitorLogAnalysis.h"
 #include "app/ConverterDlg.h"
-#include "app/MessageBox.h"
-#include "app/TextConversion.h"
 #include "app/VisitorListModel.h"
+#include "dialogkit/MessageBox.h"
+#include "dialogkit/TextConversion.h"
 
 void CConverterDlg::OnAnalize() {
     m_pVisitorModel->DeleteAllItems();

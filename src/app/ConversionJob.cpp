@@ -49,13 +49,11 @@ bool CConversionJob::CheckIn(Checkpoint checkpoint) const {
 }
 
 void CConversionJob::CallAndWait(QObject* pReceiver, const char* method, const QString& argument) {
-    QMetaObject::invokeMethod(
-        pReceiver,
-        [&] {
-            QMetaObject::invokeMethod(pReceiver, method, Qt::DirectConnection,
-                                      Q_ARG(QString, argument));
-            m_nCallsReturned.fetch_add(1, std::memory_order_release);
-        },
-        Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(pReceiver, method, Qt::BlockingQueuedConnection,
+                              Q_ARG(QString, argument));
     m_nCallsReturned.load(std::memory_order_acquire);
+}
+
+void CConversionJob::CallReturned() {
+    m_nCallsReturned.fetch_add(1, std::memory_order_release);
 }

@@ -32,9 +32,13 @@ public:
     bool IsStopRequested() const { return m_bStopRequested; }
     // The worker's check-in: passes the gate, then tells whether to stop.
     bool CheckIn(Checkpoint checkpoint) const;
-    // From the worker: runs receiver's method with the argument on the interface thread and
-    // waits until it has returned.
+    // From the worker: runs receiver's method (invokable by name) with the argument on the
+    // interface thread and waits until it has returned. The method ends with CallReturned().
     void CallAndWait(QObject* pReceiver, const char* method, const QString& argument);
+    // Qt's wait is invisible to ThreadSanitizer: this release, paired with an acquire in
+    // CallAndWait, orders what the called method did before the worker goes on. (Qt deletes a
+    // called functor on the worker's side, so the pairing cannot live in one.)
+    void CallReturned();
 
     void SetGate(Gate gate) { m_gate = std::move(gate); }
 
@@ -46,7 +50,5 @@ private:
     std::function<void()> m_ended;
     Gate m_gate;
     QEventLoop* m_pStopWait = nullptr;
-    // Qt's blocking call is invisible to ThreadSanitizer; this counter orders what the called
-    // method did before the worker goes on.
     std::atomic<unsigned> m_nCallsReturned{0};
 };

@@ -8,10 +8,10 @@
 
 #include "Resource.h"
 #include "app/ConverterDlg.h"
-#include "app/MessageBox.h"
-#include "app/TextConversion.h"
 #include "convert/ConvertError.h"
 #include "convert/OutputPathCheck.h"
+#include "dialogkit/MessageBox.h"
+#include "dialogkit/TextConversion.h"
 
 void CConverterDlg::OnConvert() {
     // The members take the fields' values on every press, also while a conversion runs.
@@ -120,6 +120,7 @@ void CConverterDlg::AskReplaceNonVisitorLog(const QString& outputPath) {
     m_bReplaceConfirmed =
         !m_job.IsStopRequested() &&
         AskYesNo(this, QStringLiteral("'%1' exists and is not a visitor log. Replace it?").arg(outputPath));
+    m_job.CallReturned();
 }
 
 void CConverterDlg::ReportConversionDone(const QString& outputPath) {
@@ -131,6 +132,7 @@ void CConverterDlg::ReportConversionDone(const QString& outputPath) {
         if (m_bShowInBrowser)
             OnViewLog();
     }
+    m_job.CallReturned();
 }
 
 bool CConverterDlg::IsLocalTime() const {

@@ -1,8 +1,8 @@
 #include "ConverterApp.h"
 
 #include "app/ConverterDlg.h"
-#include "app/MessageBox.h"
-#include "app/TextConversion.h"
+#include "dialogkit/MessageBox.h"
+#include "dialogkit/TextConversion.h"
 #include "xml/XmlError.h"
 
 CConverterApp theApp;

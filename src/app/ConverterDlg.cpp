@@ -12,14 +12,14 @@
 #include "LinkUrls.h"
 #include "Resource.h"
 #include "app/AboutDlg.h"
-#include "app/DataExchange.h"
 #include "app/LinkControls.h"
-#include "app/ResourceImages.h"
-#include "app/TextConversion.h"
 #include "app/VisitorListModel.h"
 #include "controls/LinkBanner.h"
 #include "controls/LinkLabel.h"
 #include "controls/UrlSetting.h"
+#include "dialogkit/DataExchange.h"
+#include "dialogkit/ResourceImages.h"
+#include "dialogkit/TextConversion.h"
 
 namespace {
 

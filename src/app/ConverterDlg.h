@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/ConversionJob.h"
-#include "app/Dialog.h"
 #include "convert/LogConverter.h"
+#include "dialogkit/Dialog.h"
 #include "xml/XmlCursor.h"
 
 class CLinkBanner;

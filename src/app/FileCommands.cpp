@@ -8,9 +8,9 @@
 
 #include "LinkUrls.h"
 #include "app/ConverterDlg.h"
-#include "app/FileChooser.h"
-#include "app/MessageBox.h"
 #include "controls/UrlSetting.h"
+#include "dialogkit/FileChooser.h"
+#include "dialogkit/MessageBox.h"
 
 namespace {
 

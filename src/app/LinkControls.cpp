@@ -1,8 +1,8 @@
 #include "LinkControls.h"
 
-#include "app/TextConversion.h"
 #include "controls/LinkBanner.h"
 #include "controls/LinkLabel.h"
+#include "dialogkit/TextConversion.h"
 
 QWidget* CreateLinkControl(const ControlTemplate& item, QWidget* parent) {
     switch (item.kind) {

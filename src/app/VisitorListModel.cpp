@@ -1,6 +1,6 @@
 #include "VisitorListModel.h"
 
-#include "app/TextConversion.h"
+#include "dialogkit/TextConversion.h"
 
 namespace {
 

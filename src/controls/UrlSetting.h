@@ -4,7 +4,9 @@
 
 #include <string_view>
 
+#include "dialogkit/TextConversion.h"
+
 // A build-time address setting (LinkUrls.h) as text.
 inline QString UrlSetting(std::string_view url) {
-    return QString::fromUtf8(url.data(), qsizetype(url.size()));
+    return ToQString(url);
 }

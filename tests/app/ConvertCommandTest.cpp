@@ -13,7 +13,7 @@
 #include "DialogTestSupport.h"
 #include "Resource.h"
 #include "app/ConverterDlg.h"
-#include "app/MessageBox.h"
+#include "dialogkit/MessageBox.h"
 #include "xml/XmlCursor.h"
 
 namespace {

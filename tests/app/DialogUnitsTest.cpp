@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "app/DialogUnits.h"
+#include "dialogkit/DialogUnits.h"
 
 // Dialog units to pixels, as the dialog manager converts them.
 class DialogUnitsTest : public QObject {

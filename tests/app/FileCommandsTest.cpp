@@ -17,8 +17,8 @@
 #include "LinkUrls.h"
 #include "Resource.h"
 #include "app/ConverterDlg.h"
-#include "app/FileChooser.h"
 #include "controls/UrlSetting.h"
+#include "dialogkit/FileChooser.h"
 
 namespace {
 

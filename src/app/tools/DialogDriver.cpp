@@ -5,7 +5,7 @@
 
 #include "Resource.h"
 #include "app/ConverterDlg.h"
-#include "app/MessageBox.h"
+#include "dialogkit/MessageBox.h"
 
 QString ConvertInDialog(CConverterDlg& dlg, const QString& accessLog, const QString& visitorLog) {
     QString failure;

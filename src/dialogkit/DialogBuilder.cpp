@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "app/DialogUnits.h"
-#include "app/ResourceImages.h"
-#include "app/TextConversion.h"
+#include "dialogkit/DialogUnits.h"
+#include "dialogkit/ResourceImages.h"
+#include "dialogkit/TextConversion.h"
 
 namespace {
 

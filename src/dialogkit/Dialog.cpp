@@ -4,9 +4,9 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
-#include "Resource.h"
-#include "app/DataExchange.h"
-#include "app/DialogBuilder.h"
+#include "dialogkit/DataExchange.h"
+#include "dialogkit/DialogBuilder.h"
+#include "dialogkit/DialogIds.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>

@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 
-#include "app/Dialog.h"
+#include "dialogkit/Dialog.h"
 
 QWidget* CDataExchange::Control(int nIDC) const {
     return m_dlg.GetDlgItem(nIDC);

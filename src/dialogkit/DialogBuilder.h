@@ -3,7 +3,7 @@
 #include <functional>
 #include <unordered_map>
 
-#include "app/DialogTemplate.h"
+#include "dialogkit/DialogTemplate.h"
 
 class QDialog;
 class QWidget;

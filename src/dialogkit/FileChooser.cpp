@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "app/MessageBox.h"
+#include "dialogkit/MessageBox.h"
 
 namespace {
 

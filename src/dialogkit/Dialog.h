@@ -4,7 +4,7 @@
 
 #include <unordered_map>
 
-#include "app/DialogTemplate.h"
+#include "dialogkit/DialogTemplate.h"
 
 class CDataExchange;
 class QMenu;
