@@ -407,19 +407,26 @@ private:
         }
     }
 
-    void Cdata() {
-        const std::size_t start = m_pos;
-        m_pos += 9;
+    // Moves past the first end at or after m_pos, every character on the way checked; what
+    // began at start and never ends fails with unclosed.
+    void SkipThrough(const ByteSet& stops, std::string_view end, std::size_t start,
+                     const char* unclosed) {
         for (;;) {
-            ScanCharacters(kCdataStops);
+            ScanCharacters(stops);
             if (AtEnd())
-                Fail(start, "CDATA section is not closed");
-            if (LooksAt("]]>")) {
-                m_pos += 3;
+                Fail(start, unclosed);
+            if (LooksAt(end)) {
+                m_pos += end.size();
                 return;
             }
             ++m_pos;
         }
+    }
+
+    void Cdata() {
+        const std::size_t start = m_pos;
+        m_pos += 9;
+        SkipThrough(kCdataStops, "]]>", start, "CDATA section is not closed");
     }
 
     void ProcessingInstruction() {
@@ -432,16 +439,7 @@ private:
                                               std::string(target) + "'");
         if (!AtEnd() && !LooksAt("?>") && !SkipSpace())
             Fail(m_pos, "malformed processing instruction");
-        for (;;) {
-            ScanCharacters(kInstructionStops);
-            if (AtEnd())
-                Fail(start, "processing instruction is not closed");
-            if (LooksAt("?>")) {
-                m_pos += 2;
-                return;
-            }
-            ++m_pos;
-        }
+        SkipThrough(kInstructionStops, "?>", start, "processing instruction is not closed");
     }
 
     // The XML declaration, known to start at m_pos: version, then optionally encoding and
