@@ -44,7 +44,7 @@ run: build
 	@if [ -x $(BUILD_DIR)/src/app/tallyvane ]; then \
 	  $(BUILD_DIR)/src/app/tallyvane; \
 	else \
-	  $(BUILD_DIR)/src/tallyvane-cli convert tests/data/sample_access.log $(BUILD_DIR)/sample-visitors.xml && \
+	  $(BUILD_DIR)/src/tallyvane-cli convert samples/access.log $(BUILD_DIR)/sample-visitors.xml && \
 	  $(BUILD_DIR)/src/tallyvane-cli analyze $(BUILD_DIR)/sample-visitors.xml; \
 	fi
 

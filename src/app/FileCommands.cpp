@@ -39,10 +39,9 @@ void CConverterDlg::ChoosePath(std::string& strMember, const FileDialogRequest& 
     // putting it back keeps relative paths meaning what they meant.
     const QString savedDirectory = QDir::currentPath();
     if (const std::optional<QString> chosen = ChooseFile(this, request)) {
-        const QString path = WithDefaultExtension(*chosen, request.defaultExtension);
         // The worker reads the output path while a conversion runs.
         const std::scoped_lock lock(m_exchangeMutex);
-        strMember = path.toStdString();
+        strMember = chosen->toStdString();
     }
     QDir::setCurrent(savedDirectory);
     UpdateData(false);

@@ -14,21 +14,17 @@ enum class FileDialogMode { Open, Save };
 struct FileDialogRequest {
     FileDialogMode mode;
     QString filter; // Qt's notation: "Xml Files (*.xml)"
-    // Appended (with a dot) to a chosen name that has no extension; empty for none.
-    QString defaultExtension;
+    // Added (with a dot) by the chooser to a name typed without one; empty for none.
+    QString defaultSuffix;
 };
 
-// Lets the user pick a file; the full path, with the default extension applied, or nothing when
-// the dialog is cancelled. Before a file to write is taken, the user is asked whether an
-// existing file of the name that will really be written may be replaced.
+// Asks the user for a file: its full path, or nothing when the chooser is cancelled. The name
+// returned is final: the chooser has added the default suffix, and for a file to write it has
+// asked before replacing the file of that name.
 std::optional<QString> ChooseFile(QWidget* pOwner, const FileDialogRequest& request);
 
-// What ChooseFile does instead of showing the dialog (tests answer the request this way); an
-// empty handler brings the dialog back. Returns the handler that was in place.
+// What ChooseFile asks instead of the user (tests answer the request this way); an empty handler
+// brings the chooser back. Returns the handler that was in place.
 using FileChooserHandler =
     std::function<std::optional<QString>(QWidget* pOwner, const FileDialogRequest& request)>;
 FileChooserHandler SetFileChooserHandler(FileChooserHandler handler);
-
-// The path with "." and the extension appended when its file name has no extension; unchanged
-// when it has one or when the extension is empty.
-QString WithDefaultExtension(const QString& path, const QString& extension);

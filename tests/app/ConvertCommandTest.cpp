@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include <memory>
-
-#include "DialogTestSupport.h"
 #include "Resource.h"
 #include "app/ConverterDlg.h"
-#include "dialogkit/MessageBox.h"
+#include "support/ConversionGate.h"
+#include "support/DialogControls.h"
+#include "support/DialogFixture.h"
+#include "support/ModalAnswerer.h"
 #include "xml/XmlCursor.h"
 
 namespace {
@@ -24,7 +24,7 @@ const QString kEmptyInput = QStringLiteral("Empty Input parameters!");
 void Convert(CConverterDlg& dlg, const QString& source, const QString& output) {
     TypeInto(dlg, IDC_SOURCE_LOG, source);
     TypeInto(dlg, IDC_OUTPUT_XML, output);
-    QTest::mouseClick(qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_CONVERT)), Qt::LeftButton);
+    Click(dlg, IDC_CONVERT);
 }
 
 QStringList Totals(const CConverterDlg& dlg) {
@@ -43,49 +43,45 @@ QStringList RootTotals(const QString& path) {
 
 } // namespace
 
-class ConvertCommandTest : public QObject {
+class ConvertCommandTest : public DialogFixture {
     Q_OBJECT
 private slots:
     void convertRoad() {
-        QTemporaryDir dir;
-        const QString log = WriteTestFile(dir, "access.log", kWorkedExampleLog);
-        const QString output = dir.filePath("visitors.xml");
-        CConverterDlg dlg;
-        dlg.Create();
-        dlg.show();
+        const QString log = WorkedExampleLog();
+        const QString output = TestPath("visitors.xml");
         int barWhileBoxUp = -1;
         int barMaximumWhileBoxUp = -1;
         ModalAnswerer answerer([&](QWidget*) {
-            barWhileBoxUp = dlg.m_progress->value();
-            barMaximumWhileBoxUp = dlg.m_progress->maximum();
+            barWhileBoxUp = Dlg().m_progress->value();
+            barMaximumWhileBoxUp = Dlg().m_progress->maximum();
         });
 
-        Convert(dlg, log, output);
-        QVERIFY(dlg.m_bBusy);
-        QTRY_VERIFY_WITH_TIMEOUT(!dlg.m_bBusy, 20000);
+        Convert(Dlg(), log, output);
+        QVERIFY(Dlg().m_bBusy);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
 
         QCOMPARE(answerer.seen.size(), 1);
         const SeenWindow& box = answerer.seen[0];
         QCOMPARE(box.text, kConverted);
-        QCOMPARE(box.title, MessageBoxCaption());
+        QCOMPARE(box.title, QStringLiteral("ConvertCommandTest")); // the program's file name
         QCOMPARE(box.icon, QMessageBox::Warning);
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
         QCOMPARE(barMaximumWhileBoxUp, 100);
         QCOMPARE(barWhileBoxUp, 100);
-        QCOMPARE(dlg.m_progress->value(), dlg.m_progress->maximum());
-        QCOMPARE(dlg.m_progress->maximum(), 100);
+        QCOMPARE(Dlg().m_progress->value(), Dlg().m_progress->maximum());
+        QCOMPARE(Dlg().m_progress->maximum(), 100);
 
-        QCOMPARE(Totals(dlg), RootTotals(output));
-        QCOMPARE(Totals(dlg), QStringList({"3", "5", "8"}));
-        QCOMPARE(ControlText(dlg, IDC_XML_LOG), output);
-        QCOMPARE(QString::fromStdString(dlg.m_strXmlLog), output);
+        QCOMPARE(Totals(Dlg()), RootTotals(output));
+        QCOMPARE(Totals(Dlg()), QStringList({"3", "5", "8"}));
+        QCOMPARE(ControlText(Dlg(), IDC_XML_LOG), output);
+        QCOMPARE(QString::fromStdString(Dlg().m_strXmlLog), output);
         // Once saved, the document's memory is given back.
-        QVERIFY(!dlg.m_converter.m_xmlConvert.Document()->first_child());
+        QVERIFY(!Dlg().m_converter.m_xmlConvert.Document()->first_child());
 
         // The file just written is the one Analize reads next.
-        QTest::mouseClick(qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_ANALIZE)), Qt::LeftButton);
-        const QAbstractItemModel* list = dlg.m_listVisitors->model();
+        Click(Dlg(), IDC_ANALIZE);
+        const QAbstractItemModel* list = Dlg().m_listVisitors->model();
         QCOMPARE(list->rowCount(), 2);
         const QList<QStringList> expected{
             {"10.0.0.1", "2", "4", "7000", "10/Oct/2000:13:55:36 -0700"},
@@ -113,59 +109,46 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, output);
         QFETCH(bool, refused);
-        QTemporaryDir dir;
-        WriteTestFile(dir, "access.log", kWorkedExampleLog);
-        const QString previousFolder = QDir::currentPath();
-        QDir::setCurrent(dir.path());
-        const auto restore = qScopeGuard([&] { QDir::setCurrent(previousFolder); });
-        CConverterDlg dlg;
-        dlg.Create();
-        dlg.show();
+        WorkedExampleLog();
+        QDir::setCurrent(TestFolder()); // the fixture puts it back
         ModalAnswerer answerer;
-        Convert(dlg, source, output);
-        QTRY_VERIFY_WITH_TIMEOUT(!dlg.m_bBusy, 20000);
+        Convert(Dlg(), source, output);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
         QCOMPARE(answerer.seen.size(), 1);
         QCOMPARE(answerer.seen[0].text == kEmptyInput, refused);
         QVERIFY(answerer.seen[0].text != kConverted);
-        QVERIFY(!QFile::exists(dir.filePath("out.xml")));
+        QVERIFY(!QFile::exists(TestPath("out.xml")));
     }
 
     // Enter in a path field presses the default button, Convert.
     void enterConverts() {
-        CConverterDlg dlg;
-        dlg.Create();
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QVERIFY(QTest::qWaitForWindowActive(&Dlg()));
         ModalAnswerer answerer;
-        QTest::keyClick(dlg.GetDlgItem(IDC_OUTPUT_XML), Qt::Key_Return);
+        QTest::keyClick(Dlg().GetDlgItem(IDC_OUTPUT_XML), Qt::Key_Return);
         QCOMPARE(answerer.Texts(), QStringList{kEmptyInput});
-        QVERIFY(dlg.isVisible());
+        QVERIFY(Dlg().isVisible());
     }
 
     // A second Convert while one runs is ignored without a word, but the fields still reach the
     // members: the running conversion then saves under the new output path.
     void convertWhileBusy() {
-        QTemporaryDir dir;
-        const QString log = WriteTestFile(dir, "access.log", kWorkedExampleLog);
-        CConverterDlg dlg;
-        ConversionGate gate(dlg);
-        dlg.Create();
-        dlg.show();
+        const QString log = WorkedExampleLog();
+        ConversionGate gate(Dlg());
         ModalAnswerer answerer;
-        Convert(dlg, log, dir.filePath("first.xml"));
+        Convert(Dlg(), log, TestPath("first.xml"));
         QTRY_VERIFY(gate.Reached());
 
-        Convert(dlg, QString(), dir.filePath("second.xml"));
+        Convert(Dlg(), QString(), TestPath("second.xml"));
         QVERIFY(answerer.seen.isEmpty());
-        QVERIFY(dlg.m_strSourceLog.empty());
-        QVERIFY(dlg.m_bBusy);
+        QVERIFY(Dlg().m_strSourceLog.empty());
+        QVERIFY(Dlg().m_bBusy);
 
         gate.Open();
-        QTRY_VERIFY_WITH_TIMEOUT(!dlg.m_bBusy, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
         QCOMPARE(answerer.Texts(), QStringList{kConverted});
-        QVERIFY(!QFile::exists(dir.filePath("first.xml")));
-        QCOMPARE(RootTotals(dir.filePath("second.xml")), QStringList({"3", "5", "8"}));
-        QCOMPARE(ControlText(dlg, IDC_XML_LOG), dir.filePath("second.xml"));
+        QVERIFY(!QFile::exists(TestPath("first.xml")));
+        QCOMPARE(RootTotals(TestPath("second.xml")), QStringList({"3", "5", "8"}));
+        QCOMPARE(ControlText(Dlg(), IDC_XML_LOG), TestPath("second.xml"));
     }
 
     void failingConversion_data() {
@@ -191,29 +174,25 @@ private slots:
         QFETCH(QString, output);
         QFETCH(QString, named);
         QFETCH(bool, early);
-        QTemporaryDir dir;
-        WriteTestFile(dir, "access.log", kWorkedExampleLog);
-        QVERIFY(QDir(dir.path()).mkdir("folder"));
-        CConverterDlg dlg;
-        dlg.Create();
-        dlg.show();
+        WorkedExampleLog();
+        QVERIFY(QDir(TestFolder()).mkdir("folder"));
         ModalAnswerer answerer;
 
-        Convert(dlg, dir.filePath(source), dir.filePath(output));
-        QCOMPARE(dlg.m_bBusy.load(), !early);
-        QTRY_VERIFY_WITH_TIMEOUT(!dlg.m_bBusy, 20000);
+        Convert(Dlg(), TestPath(source), TestPath(output));
+        QCOMPARE(Dlg().m_bBusy.load(), !early);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
         QCOMPARE(answerer.seen.size(), 1);
         QVERIFY2(answerer.seen[0].text.contains(named), qPrintable(answerer.seen[0].text));
         QCOMPARE(answerer.seen[0].icon, QMessageBox::Warning);
-        QCOMPARE(dlg.m_progress->value(), dlg.m_progress->minimum());
-        QVERIFY(QFileInfo(dir.filePath(output)).isFile() == (output == "access.log"));
+        QCOMPARE(Dlg().m_progress->value(), Dlg().m_progress->minimum());
+        QVERIFY(QFileInfo(TestPath(output)).isFile() == (output == "access.log"));
 
         // Busy is down again: the next Convert runs.
-        Convert(dlg, dir.filePath("access.log"), dir.filePath("good.xml"));
-        QTRY_VERIFY_WITH_TIMEOUT(!dlg.m_bBusy, 20000);
+        Convert(Dlg(), TestPath("access.log"), TestPath("good.xml"));
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
         QCOMPARE(answerer.seen.size(), 2);
         QCOMPARE(answerer.seen[1].text, kConverted);
-        QVERIFY(QFile::exists(dir.filePath("good.xml")));
+        QVERIFY(QFile::exists(TestPath("good.xml")));
     }
 
     // A file that is not a visitor log is replaced only when the user says so; a visitor log or
@@ -234,12 +213,8 @@ private slots:
         QFETCH(QByteArray, existing);
         QFETCH(QMessageBox::StandardButton, answer);
         QFETCH(bool, replaced);
-        QTemporaryDir dir;
-        const QString log = WriteTestFile(dir, "access.log", kWorkedExampleLog);
-        const QString output = WriteTestFile(dir, "target.xml", existing.toStdString());
-        CConverterDlg dlg;
-        dlg.Create();
-        dlg.show();
+        const QString log = WorkedExampleLog();
+        const QString output = WriteTestFile("target.xml", existing);
         ModalAnswerer answerer([&](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             if (box && box->button(QMessageBox::Yes)) {
@@ -250,8 +225,8 @@ private slots:
                     box->button(answer)->click();
             }
         });
-        Convert(dlg, log, output);
-        QTRY_VERIFY_WITH_TIMEOUT(!dlg.m_bBusy, 20000);
+        Convert(Dlg(), log, output);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
 
         QStringList expected;
         if (answer != QMessageBox::NoButton)
@@ -265,7 +240,7 @@ private slots:
             QFile file(output);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), existing);
-            QCOMPARE(dlg.m_progress->value(), dlg.m_progress->minimum());
+            QCOMPARE(Dlg().m_progress->value(), Dlg().m_progress->minimum());
         }
     }
 
@@ -283,32 +258,28 @@ private slots:
     void closeDuringConversion() {
         QFETCH(bool, atCompletion);
         QFETCH(QString, how);
-        QTemporaryDir dir;
-        const QString log = WriteTestFile(dir, "access.log", kWorkedExampleLog);
-        auto dlg = std::make_unique<CConverterDlg>();
-        const ConversionGate gate(*dlg, atCompletion ? CConversionJob::Checkpoint::Completing
-                                                     : CConversionJob::Checkpoint::Reading);
-        dlg->Create();
-        dlg->show();
-        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+        const QString log = WorkedExampleLog();
+        const ConversionGate gate(Dlg(), atCompletion ? CConversionJob::Checkpoint::Completing
+                                                      : CConversionJob::Checkpoint::Reading);
+        QVERIFY(QTest::qWaitForWindowActive(&Dlg()));
         ModalAnswerer answerer;
-        Convert(*dlg, log, dir.filePath("out.xml"));
+        Convert(Dlg(), log, TestPath("out.xml"));
         QTRY_VERIFY(gate.Reached());
 
         if (how == "close box")
-            dlg->close();
+            Dlg().close();
         else if (how == "Escape")
-            QTest::keyClick(dlg.get(), Qt::Key_Escape);
+            QTest::keyClick(&Dlg(), Qt::Key_Escape);
         else if (how == "system menu Close")
-            dlg->OnSysCommand(kSysCommandClose);
+            Dlg().OnSysCommand(kSysCommandClose);
         if (how != "destroyed") {
-            QVERIFY(!dlg->isVisible());
-            QVERIFY(!dlg->m_bBusy);
+            QVERIFY(!Dlg().isVisible());
+            QVERIFY(!Dlg().m_bBusy);
         }
-        dlg.reset();
+        DestroyDialog();
 
         QVERIFY(answerer.seen.isEmpty());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(TestFolder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
                  QStringList{"access.log"});
     }
 };

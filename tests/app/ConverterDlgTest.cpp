@@ -16,12 +16,13 @@
 
 #include <limits>
 
-#include "DialogTestSupport.h"
 #include "Resource.h"
-#include "analyze/VisitorLogAnalysis.h"
 #include "app/AboutDlg.h"
 #include "app/ConverterDlg.h"
 #include "controls/LinkLabel.h"
+#include "support/DialogControls.h"
+#include "support/DialogFixture.h"
+#include "support/ModalAnswerer.h"
 
 namespace {
 
@@ -151,38 +152,37 @@ QStringList Totals(const CConverterDlg& dlg) {
 void Analyze(CConverterDlg& dlg, const QString& path) {
     TypeInto(dlg, IDC_XML_LOG, path);
     dlg.UpdateData(true);
-    QTest::mouseClick(qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_ANALIZE)), Qt::LeftButton);
+    Click(dlg, IDC_ANALIZE);
 }
 
 } // namespace
 
-class ConverterDlgTest : public QObject {
+class ConverterDlgTest : public DialogFixture {
     Q_OBJECT
 private slots:
     void freshStart() {
-        CConverterDlg dlg;
-        dlg.Create();
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QVERIFY(QTest::qWaitForWindowActive(&Dlg()));
 
-        QCOMPARE(dlg.windowTitle(), QStringLiteral("Tallyvane"));
+        QCOMPARE(Dlg().windowTitle(), QStringLiteral("Tallyvane"));
         for (int id : {IDC_SOURCE_LOG, IDC_OUTPUT_XML, IDC_XML_LOG})
-            QCOMPARE(ControlText(dlg, id), QString());
+            QCOMPARE(ControlText(Dlg(), id), QString());
         for (int id : {IDC_LOCAL_TIME, IDC_SHOW_IN_BROWSER})
-            QVERIFY(!qobject_cast<QCheckBox*>(dlg.GetDlgItem(id))->isChecked());
-        QCOMPARE(Totals(dlg), QStringList({"0", "0", "0"}));
-        QCOMPARE(dlg.m_progress->value(), dlg.m_progress->minimum());
-        QVERIFY(!dlg.m_bBusy);
-        QCOMPARE(QApplication::focusWidget(), dlg.GetDlgItem(IDC_SOURCE_LOG));
-        QVERIFY(qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_CONVERT))->isDefault());
+            QVERIFY(!qobject_cast<QCheckBox*>(Dlg().GetDlgItem(id))->isChecked());
+        QCOMPARE(Totals(Dlg()), QStringList({"0", "0", "0"}));
+        QCOMPARE(Dlg().m_progress->value(), Dlg().m_progress->minimum());
+        QVERIFY(!Dlg().m_bBusy);
+        QCOMPARE(QApplication::focusWidget(), Dlg().GetDlgItem(IDC_SOURCE_LOG));
+        QVERIFY(qobject_cast<QPushButton*>(Dlg().GetDlgItem(IDC_CONVERT))->isDefault());
 
-        QTableView* list = dlg.m_listVisitors;
+        QTableView* list = Dlg().m_listVisitors;
         QCOMPARE(list->model()->rowCount(), 0);
+        const QStringList headings{"IP address", "Visits", "Page Views", "Bytes transfered",
+                                   "First Visit"};
         const QList<int> widths{120, 90, 90, 100, 180};
-        QCOMPARE(list->model()->columnCount(), widths.size());
-        for (int column = 0; column < widths.size(); ++column) {
+        QCOMPARE(list->model()->columnCount(), headings.size());
+        for (int column = 0; column < headings.size(); ++column) {
             QCOMPARE(list->model()->headerData(column, Qt::Horizontal).toString(),
-                     QString::fromLatin1(kVisitorColumnHeadings[column]));
+                     headings[column]);
             QCOMPARE(list->horizontalHeader()->sectionSize(column), widths[column]);
         }
         QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -190,37 +190,35 @@ private slots:
         QVERIFY(list->showGrid());
         QVERIFY(!list->isSortingEnabled());
 
-        const QList<QSize> iconSizes = dlg.windowIcon().availableSizes();
+        const QList<QSize> iconSizes = Dlg().windowIcon().availableSizes();
         QVERIFY(iconSizes.contains(QSize(32, 32)));
         QVERIFY(iconSizes.contains(QSize(16, 16)));
     }
 
     // The five bound values go to the members they belong to, and back.
     void dataExchange() {
-        CConverterDlg dlg;
-        dlg.Create();
-        TypeInto(dlg, IDC_SOURCE_LOG, "in.log");
-        TypeInto(dlg, IDC_OUTPUT_XML, "out.xml");
-        TypeInto(dlg, IDC_XML_LOG, "old.xml");
-        qobject_cast<QCheckBox*>(dlg.GetDlgItem(IDC_LOCAL_TIME))->setChecked(true);
-        dlg.UpdateData(true);
-        QCOMPARE(QString::fromStdString(dlg.m_strSourceLog), QStringLiteral("in.log"));
-        QCOMPARE(QString::fromStdString(dlg.m_strOutputXml), QStringLiteral("out.xml"));
-        QCOMPARE(QString::fromStdString(dlg.m_strXmlLog), QStringLiteral("old.xml"));
-        QVERIFY(dlg.IsLocalTime());
-        QVERIFY(!dlg.m_bShowInBrowser);
+        TypeInto(Dlg(), IDC_SOURCE_LOG, "in.log");
+        TypeInto(Dlg(), IDC_OUTPUT_XML, "out.xml");
+        TypeInto(Dlg(), IDC_XML_LOG, "old.xml");
+        qobject_cast<QCheckBox*>(Dlg().GetDlgItem(IDC_LOCAL_TIME))->setChecked(true);
+        Dlg().UpdateData(true);
+        QCOMPARE(QString::fromStdString(Dlg().m_strSourceLog), QStringLiteral("in.log"));
+        QCOMPARE(QString::fromStdString(Dlg().m_strOutputXml), QStringLiteral("out.xml"));
+        QCOMPARE(QString::fromStdString(Dlg().m_strXmlLog), QStringLiteral("old.xml"));
+        QVERIFY(Dlg().IsLocalTime());
+        QVERIFY(!Dlg().m_bShowInBrowser);
 
-        dlg.m_strSourceLog = "a.log";
-        dlg.m_strOutputXml = "b.xml";
-        dlg.m_strXmlLog = "c.xml";
-        dlg.m_bLocalTime = false;
-        dlg.m_bShowInBrowser = true;
-        dlg.UpdateData(false);
-        QCOMPARE(ControlText(dlg, IDC_SOURCE_LOG), "a.log");
-        QCOMPARE(ControlText(dlg, IDC_OUTPUT_XML), "b.xml");
-        QCOMPARE(ControlText(dlg, IDC_XML_LOG), "c.xml");
-        QVERIFY(!qobject_cast<QCheckBox*>(dlg.GetDlgItem(IDC_LOCAL_TIME))->isChecked());
-        QVERIFY(qobject_cast<QCheckBox*>(dlg.GetDlgItem(IDC_SHOW_IN_BROWSER))->isChecked());
+        Dlg().m_strSourceLog = "a.log";
+        Dlg().m_strOutputXml = "b.xml";
+        Dlg().m_strXmlLog = "c.xml";
+        Dlg().m_bLocalTime = false;
+        Dlg().m_bShowInBrowser = true;
+        Dlg().UpdateData(false);
+        QCOMPARE(ControlText(Dlg(), IDC_SOURCE_LOG), "a.log");
+        QCOMPARE(ControlText(Dlg(), IDC_OUTPUT_XML), "b.xml");
+        QCOMPARE(ControlText(Dlg(), IDC_XML_LOG), "c.xml");
+        QVERIFY(!qobject_cast<QCheckBox*>(Dlg().GetDlgItem(IDC_LOCAL_TIME))->isChecked());
+        QVERIFY(qobject_cast<QCheckBox*>(Dlg().GetDlgItem(IDC_SHOW_IN_BROWSER))->isChecked());
     }
 
     void layout_data() {
@@ -230,15 +228,16 @@ private slots:
     }
     void layout() {
         QFETCH(bool, about);
-        CConverterDlg main;
         CAboutDlg aboutBox;
-        CDialog& dlg = about ? static_cast<CDialog&>(aboutBox) : main;
-        dlg.Create();
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        const QStringList clipped = ContentsThatDoNotFit(dlg);
+        if (about) {
+            aboutBox.Create();
+            aboutBox.show();
+        }
+        CDialog& window = about ? static_cast<CDialog&>(aboutBox) : Dlg();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList clipped = ContentsThatDoNotFit(window);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("\n")));
-        const QStringList untidy = UntidyControls(dlg);
+        const QStringList untidy = UntidyControls(window);
         QVERIFY2(untidy.isEmpty(), qPrintable(untidy.join("\n")));
     }
 
@@ -253,9 +252,6 @@ private slots:
     void aboutBox() {
         QFETCH(unsigned, command);
         QFETCH(bool, opens);
-        CConverterDlg dlg;
-        dlg.Create();
-        dlg.show();
         QStringList texts;
         bool linksAttached = false;
         ModalAnswerer answerer([&](QWidget* window) {
@@ -267,7 +263,7 @@ private slots:
                                 about->m_linkNotice->objectName() == "IDC_ABOUT_NOTICE";
             }
         });
-        dlg.OnSysCommand(command);
+        Dlg().OnSysCommand(command);
         QCOMPARE(answerer.seen.size(), opens ? 1 : 0);
         if (!opens)
             return;
@@ -281,11 +277,8 @@ private slots:
 #ifndef Q_OS_WIN
     // Without access to the window's system menu, a right click on the dialog shows its stand-in.
     void systemMenuStandIn() {
-        CConverterDlg dlg;
-        dlg.Create();
-        dlg.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        auto* menu = dlg.findChild<QMenu*>(QStringLiteral("SystemMenu"));
+        QVERIFY(QTest::qWaitForWindowExposed(&Dlg()));
+        auto* menu = Dlg().findChild<QMenu*>(QStringLiteral("SystemMenu"));
         QVERIFY(menu);
         const QList<QAction*> actions = menu->actions();
         QVERIFY(actions.size() >= 2);
@@ -294,8 +287,8 @@ private slots:
         QCOMPARE(aboutItem->text(), QStringLiteral("&About Tallyvane..."));
 
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 200),
-                                     dlg.mapToGlobal(QPoint(5, 200)));
-        QApplication::sendEvent(&dlg, &rightClick);
+                                     Dlg().mapToGlobal(QPoint(5, 200)));
+        QApplication::sendEvent(&Dlg(), &rightClick);
         QTRY_VERIFY(menu->isVisible());
         menu->hide();
 
@@ -322,14 +315,12 @@ private slots:
         QFETCH(qint64, range);
         QFETCH(qint64, position);
         QFETCH(int, permille);
-        CConverterDlg dlg;
-        dlg.Create();
-        dlg.SetProgressRange(range);
-        dlg.SetProgressPos(position);
-        QCoreApplication::sendPostedEvents(&dlg, QEvent::MetaCall);
-        QCOMPARE(dlg.m_progress->minimum(), 0);
-        QVERIFY(dlg.m_progress->maximum() > 0);
-        const qint64 shown = qint64(dlg.m_progress->value()) * 1000 / dlg.m_progress->maximum();
+        Dlg().SetProgressRange(range);
+        Dlg().SetProgressPos(position);
+        QCoreApplication::sendPostedEvents(&Dlg(), QEvent::MetaCall);
+        QCOMPARE(Dlg().m_progress->minimum(), 0);
+        QVERIFY(Dlg().m_progress->maximum() > 0);
+        const qint64 shown = qint64(Dlg().m_progress->value()) * 1000 / Dlg().m_progress->maximum();
         QVERIFY2(qAbs(shown - permille) <= 1, qPrintable(QString::number(shown)));
     }
 
@@ -356,37 +347,29 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QStringList, totals);
         QFETCH(Rows, rows);
-        QTemporaryDir dir;
-        const QString sample = WriteTestFile(dir, "sample.xml", kVisitorLog);
+        const QString sample = WriteTestFile("sample.xml", kVisitorLog);
         const QString path = content.isNull()
-                                 ? dir.filePath("missing.xml")
-                                 : WriteTestFile(dir, "case.xml", content.toStdString());
-        CConverterDlg dlg;
-        dlg.Create();
-        dlg.show();
+                                 ? TestPath("missing.xml")
+                                 : WriteTestFile("case.xml", content);
         ModalAnswerer answerer;
 
-        Analyze(dlg, sample);
-        QCOMPARE(Totals(dlg), QStringList({"4", "9", "12"}));
-        QCOMPARE(ListRows(dlg), kVisitorLogRows);
+        Analyze(Dlg(), sample);
+        QCOMPARE(Totals(Dlg()), QStringList({"4", "9", "12"}));
+        QCOMPARE(ListRows(Dlg()), kVisitorLogRows);
 
-        Analyze(dlg, path);
-        QCOMPARE(Totals(dlg), totals);
-        QCOMPARE(ListRows(dlg), rows);
+        Analyze(Dlg(), path);
+        QCOMPARE(Totals(Dlg()), totals);
+        QCOMPARE(ListRows(Dlg()), rows);
         QVERIFY(answerer.seen.isEmpty());
     }
 
     // Analize reads the path stored by the last data exchange, not the one just typed.
     void analyzeUsesStoredPath() {
-        QTemporaryDir dir;
-        const QString sample = WriteTestFile(dir, "sample.xml", kVisitorLog);
-        CConverterDlg dlg;
-        dlg.Create();
-        dlg.show();
-        Analyze(dlg, sample);
-        TypeInto(dlg, IDC_XML_LOG, dir.filePath("missing.xml"));
-        QTest::mouseClick(qobject_cast<QPushButton*>(dlg.GetDlgItem(IDC_ANALIZE)), Qt::LeftButton);
-        QCOMPARE(ListRows(dlg), kVisitorLogRows);
+        const QString sample = WriteTestFile("sample.xml", kVisitorLog);
+        Analyze(Dlg(), sample);
+        TypeInto(Dlg(), IDC_XML_LOG, TestPath("missing.xml"));
+        Click(Dlg(), IDC_ANALIZE);
+        QCOMPARE(ListRows(Dlg()), kVisitorLogRows);
     }
 };
 

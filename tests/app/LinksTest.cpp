@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 
-#include "DialogTestSupport.h"
 #include "LinkUrls.h"
 #include "Resource.h"
 #include "app/AboutDlg.h"
@@ -13,6 +12,8 @@
 #include "controls/LinkBanner.h"
 #include "controls/LinkLabel.h"
 #include "controls/UrlSetting.h"
+#include "support/DialogFixture.h"
+#include "support/UrlSpy.h"
 
 namespace {
 
@@ -26,14 +27,13 @@ QStringList LinkNames(const QWidget& dlg) {
 
 } // namespace
 
-class LinksTest : public QObject {
+class LinksTest : public DialogFixture {
     Q_OBJECT
 private slots:
     // Exactly the advertised controls are links, attached to their members; the About box's
     // ids 1008 and 1009 are the main window's description and local-time check box.
     void linkControlsOfEachWindow() {
-        CConverterDlg dlg;
-        dlg.Create();
+        CConverterDlg& dlg = Dlg();
         QCOMPARE(LinkNames(dlg),
                  QStringList({"IDC_BANNER", "IDC_DESCRIPTION_LINK", "IDC_PRODUCT_LINK"}));
         QCOMPARE(static_cast<QWidget*>(dlg.m_banner), dlg.GetDlgItem(IDC_BANNER));
@@ -68,11 +68,12 @@ private slots:
         QFETCH(bool, about);
         QFETCH(int, control);
         QFETCH(QString, address);
-        CConverterDlg main;
         CAboutDlg aboutBox;
-        CDialog& dlg = about ? static_cast<CDialog&>(aboutBox) : main;
-        dlg.Create();
-        dlg.show();
+        if (about) {
+            aboutBox.Create();
+            aboutBox.show();
+        }
+        CDialog& dlg = about ? static_cast<CDialog&>(aboutBox) : Dlg();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QWidget* link = dlg.GetDlgItem(control);
         QVERIFY(link);

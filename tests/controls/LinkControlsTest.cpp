@@ -1,7 +1,5 @@
-#include <QDesktopServices>
 #include <QPainter>
 #include <QTest>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -10,38 +8,13 @@
 #include "controls/LinkBanner.h"
 #include "controls/LinkLabel.h"
 #include "controls/UrlSetting.h"
+#include "support/UrlSpy.h"
 
 namespace {
 
 const QColor kBlue(0, 0, 255);
 const QColor kDialogGreen(0, 128, 0);
 const QPoint kHotSpot(5, 0);
-
-// Records the web addresses handed to the desktop instead of opening a browser, for as long as
-// it lives.
-class UrlSpy : public QObject {
-    Q_OBJECT
-
-public:
-    UrlSpy() {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "handle");
-    }
-    ~UrlSpy() override {
-        for (const char* scheme : kSchemes)
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    UrlSpy(const UrlSpy&) = delete;
-    UrlSpy& operator=(const UrlSpy&) = delete;
-
-    QStringList opened;
-
-public slots:
-    void handle(const QUrl& url) { opened.append(url.toString(QUrl::FullyEncoded)); }
-
-private:
-    static constexpr const char* kSchemes[] = {"http", "https"};
-};
 
 // Stands in for a dialog: a plain green background, so that a control filling its own
 // background shows, and a font without smoothing, so that text pixels keep their exact colour.
