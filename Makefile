@@ -3,10 +3,12 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-# Debian packages the build, the tests and the program need.
+# Debian packages the build, the tests and the program need; the second line builds the Debian
+# package (dpkg-shlibdeps, and file, with which CPack finds the programs) and checks it.
 PACKAGES := cmake make g++ pkg-config qt6-base-dev libpugixml-dev libcli11-dev zlib1g-dev \
             liblzma-dev libbz2-dev libzstd-dev libgtest-dev libxml2-utils fonts-dejavu-core \
-            xz-utils bzip2 zstd acl strace
+            xz-utils bzip2 zstd acl strace \
+            dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
 # What the fuzzers add: clang with its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -18,7 +20,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     TSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/tsan.supp:halt_on_error=1:second_deadlock_stack=1
 
-.PHONY: deps fuzz-deps install-packages build run test test-asan test-tsan fuzz bench clean
+.PHONY: deps fuzz-deps install-packages build run test test-asan test-tsan fuzz bench package clean
 
 deps:
 	@$(MAKE) --no-print-directory install-packages LIST="$(PACKAGES)"
@@ -82,6 +84,11 @@ fuzz: fuzz-deps
 bench: build
 	cmake --build $(BUILD_DIR) -j$(JOBS) --target tallyvane-bench
 	bash bench/run.sh $(BUILD_DIR)
+
+# The Debian package, $(BUILD_DIR)/tallyvane_<version>_<architecture>.deb.
+package: build
+	cd $(BUILD_DIR) && cpack
+	@ls $(BUILD_DIR)/tallyvane_*.deb
 
 clean:
 	rm -rf $(BUILD_DIR) build-asan build-tsan build-fuzz

@@ -3,11 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <variant>
 
 #include "BuildConfig.h"
@@ -34,14 +32,6 @@ struct UsageError {
 // access log, or nothing but a usage error.
 using WindowRequest = std::variant<std::optional<std::string>, UsageError>;
 
-// The access log the window opens with. Made absolute, so that it still names the same file
-// after a file chooser has changed the current folder.
-std::string AccessLogPath(std::string_view arg) {
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::absolute(arg, error);
-    return error ? std::string(arg) : path.string();
-}
-
 WindowRequest ParseWindowArguments(int argc, char* argv[]) {
     std::optional<std::string> accessLog;
     bool optionsEnded = false;
@@ -56,7 +46,7 @@ WindowRequest ParseWindowArguments(int argc, char* argv[]) {
         } else if (accessLog) {
             return UsageError{"only one access log can be given"};
         } else {
-            accessLog = AccessLogPath(arg);
+            accessLog = std::string(arg);
         }
     }
     return accessLog;
