@@ -4,11 +4,15 @@
 
 #include "BuildConfig.h"
 #include "Resource.h"
+#include "dialogkit/MessageBox.h"
 #include "dialogkit/ResourceImages.h"
 
 namespace {
 
 using enum ControlKind;
+
+// The program's name: the main window's title and every message box's caption.
+constexpr std::string_view kProgramName = "Tallyvane";
 
 // The maker's texts shown in the windows.
 constexpr std::string_view kProductName = "Orvella Uptime Watch";
@@ -70,16 +74,17 @@ constexpr std::array kAboutControls{
                     false},
 };
 
-// The About box's template and the main window name the program icon by its id. Registered
-// beside the templates, which every dialog of the program is built from, so that no window can
-// ask for the icon before it is known.
-const bool kProgramIconRegistered =
-    (RegisterIconResource(IDR_MAINFRAME, QStringLiteral(":/res/tallyvane.ico")), true);
+// The About box's template and the main window name the program icon by its id, and every box
+// carries the program's name. Registered beside the templates, which every dialog of the
+// program is built from, so that no window can appear before they are known.
+const bool kProgramIdentityRegistered =
+    (RegisterIconResource(IDR_MAINFRAME, QStringLiteral(":/res/tallyvane.ico")),
+     SetMessageBoxCaption(QString::fromUtf8(kProgramName.data(), kProgramName.size())), true);
 
 } // namespace
 
 const DialogTemplate kConverterDialogTemplate{
-    IDD_CONVERTER_DIALOG, "Tallyvane", 423, 389, "MS Sans Serif", 8, true, kConverterControls};
+    IDD_CONVERTER_DIALOG, kProgramName, 423, 389, "MS Sans Serif", 8, true, kConverterControls};
 
 const DialogTemplate kAboutDialogTemplate{
     IDD_ABOUTBOX, "About Tallyvane", 235, 71, "MS Sans Serif", 8, false, kAboutControls};

@@ -10,6 +10,7 @@ VisitorLogSummary AnalyzeVisitorLog(CXmlCursor& cursor, const std::string& path)
     cursor.Rewind();
     if (!cursor.FindElement("dataroot")) {
         summary.outcome = VisitorLogSummary::Outcome::NoDataroot;
+        summary.error = "it has no dataroot element, so it is not a visitor log";
         return summary;
     }
     summary.outcome = VisitorLogSummary::Outcome::Loaded;

@@ -20,11 +20,11 @@ struct VisitorRow {
 struct VisitorLogSummary {
     enum class Outcome {
         Loaded,     // totals and rows read
-        LoadFailed, // the file could not be read or parsed; reason in error
+        LoadFailed, // the file could not be read or parsed
         NoDataroot, // well-formed, but no top-level dataroot element
     };
     Outcome outcome = Outcome::LoadFailed;
-    std::string error;
+    std::string error; // why it was not Loaded, without the path
     std::string totalVisitors;
     std::string totalPages;
     std::string totalKB;

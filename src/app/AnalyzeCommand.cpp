@@ -1,27 +1,52 @@
-// The Analize command: the totals and visitors of a visitor log, on the interface thread.
+// The Analize command: the totals and visitors of a visitor log, read on a thread of its own so
+// that a large file does not freeze the window.
+
+#include <utility>
 
 #include "Resource.h"
-#include "analyze/VisitorLogAnalysis.h"
 #include "app/ConverterDlg.h"
 #include "app/VisitorListModel.h"
+#include "app/WindowMessages.h"
 #include "dialogkit/MessageBox.h"
 #include "dialogkit/TextConversion.h"
 
 void CConverterDlg::OnAnalize() {
+    // The file named in the field now, not the one chosen earlier.
+    UpdateData(true);
+    if (m_analysis.IsRunning())
+        return;
     m_pVisitorModel->DeleteAllItems();
-    VisitorLogSummary summary;
-    try {
-        summary = AnalyzeVisitorLog(m_xmlAnalyze, m_strXmlLog);
-    } catch (const std::exception& error) {
-        // The cursor failed (no document could be made): the list stays empty.
-        ShowMessageBox(this, ToQString(error.what()));
+    const std::string path = m_strXmlLog;
+    setCursor(Qt::BusyCursor);
+    const bool started = m_analysis.Start(
+        [this, path] {
+            try {
+                m_analysisResult = AnalyzeVisitorLog(m_xmlAnalyze, path);
+            } catch (const std::exception& error) {
+                // No document could be made.
+                m_analysisResult = {};
+                m_analysisResult.error = error.what();
+            }
+        },
+        [this, path] { ShowAnalysis(path); });
+    if (!started)
+        unsetCursor();
+}
+
+void CConverterDlg::ShowAnalysis(const std::string& path) {
+    unsetCursor();
+    // The rows are copied out; the document would otherwise stay as large as the file.
+    m_xmlAnalyze.InitDocument();
+    VisitorLogSummary summary = std::exchange(m_analysisResult, {});
+    if (m_analysis.IsStopRequested())
+        return;
+    if (summary.outcome != VisitorLogSummary::Outcome::Loaded) {
+        // Totals beside an empty list would describe a file that is not shown.
+        SetTotals(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
+        ShowMessageBox(this, CannotLoadVisitorLogSentence(path, summary.error));
         return;
     }
-    // A file that cannot be loaded, or has no dataroot, ends the command without a word.
-    if (summary.outcome != VisitorLogSummary::Outcome::Loaded)
-        return;
-    SetDlgItemText(IDC_TOTAL_VISITORS, ToQString(summary.totalVisitors));
-    SetDlgItemText(IDC_TOTAL_PAGES, ToQString(summary.totalPages));
-    SetDlgItemText(IDC_TOTAL_KB, ToQString(summary.totalKB));
+    SetTotals(ToQString(summary.totalVisitors), ToQString(summary.totalPages),
+              ToQString(summary.totalKB));
     m_pVisitorModel->SetRows(std::move(summary.rows));
 }

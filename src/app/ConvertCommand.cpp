@@ -8,6 +8,7 @@
 
 #include "Resource.h"
 #include "app/ConverterDlg.h"
+#include "app/WindowMessages.h"
 #include "convert/ConvertError.h"
 #include "convert/OutputPathCheck.h"
 #include "dialogkit/MessageBox.h"
@@ -28,15 +29,19 @@ void CConverterDlg::OnConvert() {
         RefuseUnwritableOutput(m_strOutputXml);
         RefuseToOverwriteAccessLog(m_strSourceLog, m_strOutputXml);
     } catch (const CConvertError& error) {
-        ShowMessageBox(this, ToQString(error.what()));
+        ShowMessageBox(this, WindowSentence(error.what(), {m_strOutputXml, m_strSourceLog}));
         return;
     }
     // Raised here, before the worker exists, so that a second press can never start another.
     m_bBusy = true;
+    m_pendingTotals.clear();
     // No thread: nothing to tell, and the user can simply try again.
     if (!m_job.Start([this, sourceLog = m_strSourceLog] { ConvertThreadProc(sourceLog); },
-                     [this] { OnConversionEnded(); }))
+                     [this] { OnConversionEnded(); })) {
         m_bBusy = false;
+        return;
+    }
+    ShowConverting(true);
 }
 
 void CConverterDlg::ConvertThreadProc(const std::string& sourceLog) {
@@ -45,13 +50,16 @@ void CConverterDlg::ConvertThreadProc(const std::string& sourceLog) {
     try {
         m_converter.ConvertLogToXml(sourceLog);
     } catch (const std::exception& error) {
-        m_strFailure = ToQString(error.what());
+        m_strFailure = WindowSentence(error.what(), {sourceLog});
     }
     m_converter.ReleaseDocument();
 }
 
 void CConverterDlg::OnConversionEnded() {
     m_bBusy = false;
+    ShowConverting(false);
+    // Totals not yet shown belong to a visitor log that was never written.
+    m_pendingTotals.clear();
     if (m_job.IsStopRequested())
         return;
     if (!m_strFailure.isEmpty() || m_bSaveDeclined) {
@@ -80,9 +88,8 @@ void CConverterDlg::ShowTotals(const std::string& visits, const std::string& pag
 
 void CConverterDlg::ApplyTotals(const QString& visits, const QString& pages,
                                 const QString& kilobytes) {
-    SetDlgItemText(IDC_TOTAL_VISITORS, visits);
-    SetDlgItemText(IDC_TOTAL_PAGES, pages);
-    SetDlgItemText(IDC_TOTAL_KB, kilobytes);
+    // Held until the save has succeeded: a failed save keeps the totals of the last file shown.
+    m_pendingTotals = {visits, pages, kilobytes};
 }
 
 std::optional<std::string> CConverterDlg::OutputPath() {
@@ -105,7 +112,7 @@ std::optional<std::string> CConverterDlg::OutputPath() {
 void CConverterDlg::CompleteConversion(const SaveOutcome& outcome) {
     if (outcome.error) {
         // Told once the worker has ended, like any other failure.
-        m_strFailure = ToQString(*outcome.error);
+        m_strFailure = WindowSentence(*outcome.error, {outcome.path});
         return;
     }
     // Closing may have begun while saving; the interface thread must not be asked to wait then.
@@ -119,12 +126,16 @@ void CConverterDlg::AskReplaceNonVisitorLog(const QString& outputPath) {
     // Closing the window answers No: nothing is written.
     m_bReplaceConfirmed =
         !m_job.IsStopRequested() &&
-        AskYesNo(this, QStringLiteral("'%1' exists and is not a visitor log. Replace it?").arg(outputPath));
+        AskYesNo(this, QStringLiteral("\u201C%1\u201D exists and is not a visitor log. Replace it?")
+                                 .arg(outputPath));
     m_job.CallReturned();
 }
 
 void CConverterDlg::ReportConversionDone(const QString& outputPath) {
     if (!m_job.IsStopRequested()) {
+        if (m_pendingTotals.size() == 3)
+            SetTotals(m_pendingTotals[0], m_pendingTotals[1], m_pendingTotals[2]);
+        m_pendingTotals.clear();
         ShowMessageBox(this, QStringLiteral("Apache Log Converted to XML!"));
         m_strXmlLog = outputPath.toStdString();
         ApplyProgressPos(0);

@@ -1,10 +1,12 @@
 #include "ConverterDlg.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -18,6 +20,7 @@
 #include "controls/LinkLabel.h"
 #include "controls/UrlSetting.h"
 #include "dialogkit/DataExchange.h"
+#include "dialogkit/MessageBox.h"
 #include "dialogkit/ResourceImages.h"
 #include "dialogkit/TextConversion.h"
 
@@ -26,6 +29,10 @@ namespace {
 // Widths in pixels of the visitor list's columns.
 constexpr std::array kColumnWidths{120, 90, 90, 100, 180};
 
+// The controls of the "Analize XML Log File" group, in tab order, where Enter analyses.
+constexpr std::array kAnalysisControls{IDC_XML_LOG, IDC_BROWSE, IDC_SHOW_IN_BROWSER, IDC_ANALIZE,
+                                       IDC_VISITOR_LIST};
+
 } // namespace
 
 CConverterDlg::CConverterDlg(QWidget* pParent)
@@ -33,8 +40,9 @@ CConverterDlg::CConverterDlg(QWidget* pParent)
       m_hIcon(LoadIconResource(IDR_MAINFRAME)), m_pVisitorModel(new CVisitorListModel(this)) {}
 
 CConverterDlg::~CConverterDlg() {
-    // Before any member goes: the worker still calls this dialog while it ends.
+    // Before any member goes: the workers still use this dialog while they end.
     m_job.Stop();
+    m_analysis.Stop();
 }
 
 QWidget* CConverterDlg::CreateControl(const ControlTemplate& item, QWidget* parent) {
@@ -89,7 +97,51 @@ bool CConverterDlg::OnInitDialog() {
     }};
     for (const auto& [nID, handler] : commands)
         connect(qobject_cast<QPushButton*>(GetDlgItem(nID)), &QPushButton::clicked, this, handler);
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* pNow) { UpdateDefaultButton(pNow); });
+    m_listVisitors->installEventFilter(this);
     return true;
+}
+
+bool CConverterDlg::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    // A list tabbed into shows where the focus is: on its first row until the user moves it.
+    if (pWatched == m_listVisitors && pEvent->type() == QEvent::FocusIn &&
+        !m_listVisitors->currentIndex().isValid() && m_pVisitorModel->rowCount() > 0)
+        m_listVisitors->selectionModel()->setCurrentIndex(m_pVisitorModel->index(0, 0),
+                                                          QItemSelectionModel::NoUpdate);
+    return CDialog::eventFilter(pWatched, pEvent);
+}
+
+void CConverterDlg::UpdateDefaultButton(QWidget* pFocus) {
+    if (!pFocus || pFocus->window() != this)
+        return;
+    // A focused button takes Enter itself, as on every desktop; Qt hands it back afterwards
+    // to the default set here.
+    if (qobject_cast<QPushButton*>(pFocus))
+        return;
+    const bool inAnalysisGroup =
+        std::any_of(kAnalysisControls.begin(), kAnalysisControls.end(), [&](int nID) {
+            const QWidget* pControl = GetDlgItem(nID);
+            return pControl == pFocus || pControl->isAncestorOf(pFocus);
+        });
+    qobject_cast<QPushButton*>(GetDlgItem(inAnalysisGroup ? IDC_ANALIZE : IDC_CONVERT))
+        ->setDefault(true);
+}
+
+void CConverterDlg::SetTotals(const QString& visits, const QString& pages,
+                              const QString& kilobytes) {
+    SetDlgItemText(IDC_TOTAL_VISITORS, visits);
+    SetDlgItemText(IDC_TOTAL_PAGES, pages);
+    SetDlgItemText(IDC_TOTAL_KB, kilobytes);
+}
+
+void CConverterDlg::ShowConverting(bool bConverting) {
+    const QString title = ToQString(kConverterDialogTemplate.caption);
+    setWindowTitle(bConverting ? title + QStringLiteral(" \u2014 converting") : title);
+    if (bConverting)
+        m_progress->setCursor(Qt::WaitCursor);
+    else
+        m_progress->unsetCursor();
 }
 
 void CConverterDlg::OnSysCommand(unsigned nID) {
@@ -102,6 +154,12 @@ void CConverterDlg::OnSysCommand(unsigned nID) {
 }
 
 void CConverterDlg::done(int result) {
+    // Escape may have been meant for something else; an hour's conversion is not thrown away
+    // on a single key.
+    if (m_bBusy &&
+        !AskYesNo(this, QStringLiteral("A conversion is running. Stop it and quit?")))
+        return;
     m_job.Stop();
+    m_analysis.Stop();
     CDialog::done(result);
 }

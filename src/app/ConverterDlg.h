@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
@@ -9,8 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "analyze/VisitorLogAnalysis.h"
 #include "app/ConversionJob.h"
+#include "app/WorkerThread.h"
 #include "convert/LogConverter.h"
+#include "dialogkit/FileChooser.h"
 #include "dialogkit/Dialog.h"
 #include "xml/XmlCursor.h"
 
@@ -19,7 +23,6 @@ class CLinkLabel;
 class CVisitorListModel;
 class QProgressBar;
 class QTableView;
-struct FileDialogRequest;
 
 // The program's window (template 102). It owns the whole state of the program: the documents,
 // the paths and options, the progress bar, the totals and the visitor list. Convert runs on a
@@ -33,25 +36,29 @@ public:
 
     // Button Convert: checks the paths and starts the worker; ignored while one runs.
     void OnConvert();
-    // Button Analize: shows the totals and visitors of the visitor log in m_strXmlLog; silent
-    // when that file cannot be loaded or has no dataroot.
+    // Button Analize: reads the visitor log named in its field on a thread of its own, then
+    // shows its totals and visitors together. A file that cannot be read, or is no visitor log,
+    // empties the list, sets the totals to "0" and is told in a box. Ignored while one runs.
     void OnAnalize();
     // Buttons Open, Save and Browse...: the chosen path goes into the access-log, visitor-log
-    // or analysis field; Save adds ".xml" to a name without an extension. A cancelled choice
-    // changes nothing.
+    // or analysis field; Save's chooser adds ".xml" to a name without an extension. A chooser
+    // starts in the folder of its field's path, else in the folder chosen last. A cancelled
+    // choice changes nothing.
     void OnOpen();
     void OnSave();
     void OnBrowse();
-    // Button View Log: opens the visitor log stored in m_strXmlLog with the desktop's handler
-    // for its type; "XML Log Path Invalid" when none is stored.
+    // Button View Log: opens the visitor log named in its field with the desktop's handler for
+    // its type; "XML Log Path Invalid" when the field is empty.
     void OnViewLog();
     // Button Download Now!: opens the advertised product's page.
     void OnDownloadNow();
     // Ids 16 to 31 open the About box; the others are the system's.
     void OnSysCommand(unsigned nID) override;
 
-    // Ends the dialog; a running conversion is stopped and waited for first.
+    // Ends the dialog. While a conversion runs the user is asked first, and a Yes stops it and
+    // waits for it; a running analysis is waited for.
     void done(int result) override;
+    bool IsAnalyzing() const { return m_analysis.IsRunning(); }
 
     // The conversion's window side. Called on the worker thread; the window work is handed
     // to the interface thread.
@@ -87,11 +94,14 @@ public:
     // The conversion's thread; a test may hold it at a checkpoint. The destructor stops it
     // before any member goes.
     CConversionJob m_job;
+    // Analize's thread; only it touches m_xmlAnalyze while it runs.
+    CWorkerThread m_analysis;
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;
     bool OnInitDialog() override;
     QWidget* CreateControl(const ControlTemplate& item, QWidget* parent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     void ConvertThreadProc(const std::string& sourceLog);
@@ -108,9 +118,17 @@ private:
     Q_INVOKABLE void AskReplaceNonVisitorLog(const QString& outputPath);
     // Once the worker has ended: busy goes down, and a failure or a kept file empties the bar.
     void OnConversionEnded();
+    // The wait cursor over the bar and the title's " — converting" while a conversion runs.
+    void ShowConverting(bool bConverting);
+    // Once Analize's thread has ended: its totals and rows, or the warning.
+    void ShowAnalysis(const std::string& path);
+    void SetTotals(const QString& visits, const QString& pages, const QString& kilobytes);
+    // Enter runs Analize while the focus is in the analysis group, Convert elsewhere.
+    void UpdateDefaultButton(QWidget* pFocus);
     std::string OutputPathForWorker() const;
     // The procedure the three file choosers share; strMember is the path the choice goes to.
-    void ChoosePath(std::string& strMember, const FileDialogRequest& request);
+    void ChoosePath(std::string& strMember, FileDialogMode mode, const QString& filter,
+                    const QString& defaultSuffix);
 
     CVisitorListModel* m_pVisitorModel = nullptr;
     mutable std::mutex m_exchangeMutex;
@@ -118,6 +136,10 @@ private:
     // visitor log; why the conversion failed.
     bool m_bSaveDeclined = false;
     QString m_strFailure;
+    // The conversion's totals, shown only once its visitor log has been saved. Interface thread.
+    QStringList m_pendingTotals;
+    // Written by Analize's thread, read once it has been joined.
+    VisitorLogSummary m_analysisResult;
     std::atomic<bool> m_bReplaceConfirmed{false};
     int m_nProgressShift = 0; // progress values are shifted right to fit the bar's int range
 };

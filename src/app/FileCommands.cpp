@@ -8,37 +8,56 @@
 
 #include "LinkUrls.h"
 #include "app/ConverterDlg.h"
+#include "app/ProgramSettings.h"
 #include "controls/UrlSetting.h"
 #include "dialogkit/FileChooser.h"
 #include "dialogkit/MessageBox.h"
+#include "dialogkit/TextConversion.h"
 
 namespace {
 
 // Every file: "*.*" would hide the names without a dot, such as the server's access_log.
 const QString kAllFilesFilter = QStringLiteral("All Files (*)");
 const QString kXmlFilesFilter = QStringLiteral("Xml Files (*.xml)");
+// The folder of the file chosen last by any chooser.
+const QString kLastFolderKey = QStringLiteral("choosers/lastFolder");
+
+// Where a chooser opens: the folder of the path in its field, else the folder chosen last, else
+// the home folder.
+QString StartFolder(const std::string& fieldPath) {
+    if (!fieldPath.empty()) {
+        const QString folder = QFileInfo(ToQString(fieldPath)).absolutePath();
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    const QString last = RememberedValue(kLastFolderKey).toString();
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
+}
 
 } // namespace
 
 void CConverterDlg::OnOpen() {
-    ChoosePath(m_strSourceLog, {FileDialogMode::Open, kAllFilesFilter, {}});
+    ChoosePath(m_strSourceLog, FileDialogMode::Open, kAllFilesFilter, {});
 }
 
 void CConverterDlg::OnSave() {
-    ChoosePath(m_strOutputXml, {FileDialogMode::Save, kXmlFilesFilter, QStringLiteral("xml")});
+    ChoosePath(m_strOutputXml, FileDialogMode::Save, kXmlFilesFilter, QStringLiteral("xml"));
 }
 
 void CConverterDlg::OnBrowse() {
-    ChoosePath(m_strXmlLog, {FileDialogMode::Open, kXmlFilesFilter, {}});
+    ChoosePath(m_strXmlLog, FileDialogMode::Open, kXmlFilesFilter, {});
 }
 
-void CConverterDlg::ChoosePath(std::string& strMember, const FileDialogRequest& request) {
+void CConverterDlg::ChoosePath(std::string& strMember, FileDialogMode mode, const QString& filter,
+                               const QString& defaultSuffix) {
     // What the user typed is kept, also when the choice is cancelled.
     UpdateData(true);
     // A system file dialog may move the process's current directory while the user browses;
     // putting it back keeps relative paths meaning what they meant.
     const QString savedDirectory = QDir::currentPath();
+    const FileDialogRequest request{mode, filter, defaultSuffix, StartFolder(strMember)};
     if (const std::optional<QString> chosen = ChooseFile(this, request)) {
+        Remember(kLastFolderKey, QFileInfo(*chosen).absolutePath());
         // The worker reads the output path while a conversion runs.
         const std::scoped_lock lock(m_exchangeMutex);
         strMember = chosen->toStdString();
@@ -48,7 +67,8 @@ void CConverterDlg::ChoosePath(std::string& strMember, const FileDialogRequest& 
 }
 
 void CConverterDlg::OnViewLog() {
-    // The path last stored by a command, not the field as it is now.
+    // The file named in the field now, not the one chosen earlier.
+    UpdateData(true);
     if (m_strXmlLog.empty()) {
         ShowMessageBox(this, QStringLiteral("XML Log Path Invalid"));
         return;

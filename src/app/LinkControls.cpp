@@ -6,12 +6,8 @@
 
 QWidget* CreateLinkControl(const ControlTemplate& item, QWidget* parent) {
     switch (item.kind) {
-    case ControlKind::BitmapStatic: {
-        auto* banner = new CLinkBanner(parent);
-        // Where the dialog's font makes the frame wider than the picture, the margins are even.
-        banner->setAlignment(Qt::AlignCenter);
-        return banner;
-    }
+    case ControlKind::BitmapStatic:
+        return new CLinkBanner(parent);
     case ControlKind::StaticText: {
         auto* label = new CLinkLabel(ToQString(item.text), parent);
         // Laid out as every other static text of the template.

@@ -118,15 +118,8 @@ int RunConvert(const std::string& accessLog, const std::string& visitorLog, bool
 int RunAnalyze(const std::string& visitorLog, const std::string& format) {
     CXmlCursor cursor;
     const VisitorLogSummary summary = AnalyzeVisitorLog(cursor, visitorLog);
-    switch (summary.outcome) {
-    case VisitorLogSummary::Outcome::LoadFailed:
+    if (summary.outcome != VisitorLogSummary::Outcome::Loaded)
         return Fail("cannot load visitor log '" + visitorLog + "': " + summary.error);
-    case VisitorLogSummary::Outcome::NoDataroot:
-        return Fail("cannot load visitor log '" + visitorLog +
-                    "': it has no dataroot element, so it is not a visitor log");
-    case VisitorLogSummary::Outcome::Loaded:
-        break;
-    }
     if (format == "csv")
         PrintCsv(std::cout, summary);
     else if (format == "json")

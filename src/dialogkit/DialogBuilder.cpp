@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -48,6 +49,29 @@ QWidget* CreateImageStatic(const ControlTemplate& item, QWidget* parent, bool su
     return label;
 }
 
+// The edit box a label names: the first one on the label's row, to its right.
+const ControlTemplate* EditBeside(const ControlTemplate& label, const DialogTemplate& tmpl) {
+    for (const ControlTemplate& item : tmpl.controls) {
+        if (item.kind == ControlKind::Edit && item.x >= label.x + label.cx &&
+            label.y >= item.y && label.y < item.y + item.cy)
+            return &item;
+    }
+    return nullptr;
+}
+
+// Where a control goes. A label beside an edit box spans the box's height with its text
+// centred, so that the two texts share a line whatever the font.
+QRect PlaceControl(const ControlTemplate& item, const DialogTemplate& tmpl, QWidget* widget,
+                   const DialogBaseUnits& base) {
+    auto* label = qobject_cast<QLabel*>(widget);
+    const ControlTemplate* edit =
+        item.kind == ControlKind::StaticText && label ? EditBeside(item, tmpl) : nullptr;
+    if (!edit)
+        return MapDialogRect(item.x, item.y, item.cx, item.cy, base);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return MapDialogRect(item.x, edit->y, item.cx, edit->cy, base);
+}
+
 } // namespace
 
 QWidget* CreateStandardControl(const ControlTemplate& item, QWidget* parent) {
@@ -57,6 +81,11 @@ QWidget* CreateStandardControl(const ControlTemplate& item, QWidget* parent) {
         bar->setRange(0, 100);
         bar->setValue(0);
         bar->setTextVisible(false);
+        // Styles draw the trough in the colour of a text field; an empty bar would pass for a
+        // blank edit box. A trough a shade darker than the window reads as a bar at rest.
+        QPalette palette = bar->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Window).darker(108));
+        bar->setPalette(palette);
         return bar;
     }
     case ControlKind::Edit:
@@ -105,7 +134,7 @@ std::unordered_map<int, QWidget*> BuildDialog(QDialog& dialog, const DialogTempl
         if (!widget)
             widget = CreateStandardControl(item, &dialog);
         widget->setObjectName(ToQString(item.name));
-        widget->setGeometry(MapDialogRect(item.x, item.y, item.cx, item.cy, base));
+        widget->setGeometry(PlaceControl(item, tmpl, widget, base));
         if (!item.tabStop)
             widget->setFocusPolicy(Qt::FocusPolicy(widget->focusPolicy() & ~Qt::TabFocus));
         if (item.id != kNoControlId)

@@ -20,6 +20,8 @@ std::optional<QString> AskUser(QWidget* pOwner, const FileDialogRequest& request
     // The dialog adds the suffix before it asks about replacing, so its question names the
     // file that will really be written.
     dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.startFolder.isEmpty())
+        dialog.setDirectory(request.startFolder);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();

@@ -16,6 +16,8 @@ struct FileDialogRequest {
     QString filter; // Qt's notation: "Xml Files (*.xml)"
     // Added (with a dot) by the chooser to a name typed without one; empty for none.
     QString defaultSuffix;
+    // The folder the chooser opens in; empty for Qt's choice.
+    QString startFolder;
 };
 
 // Asks the user for a file: its full path, or nothing when the chooser is cancelled. The name

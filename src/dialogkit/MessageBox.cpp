@@ -13,10 +13,21 @@ MessageBoxHandler& Handler() {
     return handler;
 }
 
+QString& Caption() {
+    static QString caption;
+    return caption;
+}
+
 } // namespace
 
 QString MessageBoxCaption() {
+    if (!Caption().isEmpty())
+        return Caption();
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+void SetMessageBoxCaption(const QString& caption) {
+    Caption() = caption;
 }
 
 void ShowMessageBox(QWidget* pOwner, const QString& text) {

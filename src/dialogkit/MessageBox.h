@@ -7,15 +7,17 @@
 class QWidget;
 
 // How the program tells the user something: a modal box with an OK button and the warning icon,
-// captioned with the executable's file name without its extension. Interface thread only.
+// captioned with MessageBoxCaption(). Interface thread only.
 void ShowMessageBox(QWidget* pOwner, const QString& text);
 
 // Asks with Yes and No buttons in the same presentation; No is the default and what Escape gives.
 // True for Yes.
 bool AskYesNo(QWidget* pOwner, const QString& question);
 
-// The caption of every message box.
+// The caption of every message box: the program's name as registered, else the executable's
+// file name without its extension.
 QString MessageBoxCaption();
+void SetMessageBoxCaption(const QString& caption);
 
 // What ShowMessageBox does instead of showing the box (tests record the texts this way);
 // an empty handler brings the box back. Returns the handler that was in place.

@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(answerer.seen.size(), 1);
         const SeenWindow& box = answerer.seen[0];
         QCOMPARE(box.text, kConverted);
-        QCOMPARE(box.title, QStringLiteral("ConvertCommandTest")); // the program's file name
+        QCOMPARE(box.title, QStringLiteral("Tallyvane"));
         QCOMPARE(box.icon, QMessageBox::Warning);
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
@@ -81,6 +81,7 @@ private slots:
 
         // The file just written is the one Analize reads next.
         Click(Dlg(), IDC_ANALIZE);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsAnalyzing(), 20000);
         const QAbstractItemModel* list = Dlg().m_listVisitors->model();
         QCOMPARE(list->rowCount(), 2);
         const QList<QStringList> expected{
@@ -142,6 +143,8 @@ private slots:
         QVERIFY(answerer.seen.isEmpty());
         QVERIFY(Dlg().m_strSourceLog.empty());
         QVERIFY(Dlg().m_bBusy);
+        QCOMPARE(Dlg().windowTitle(), QStringLiteral("Tallyvane \u2014 converting"));
+        QCOMPARE(Dlg().m_progress->cursor().shape(), Qt::WaitCursor);
 
         gate.Open();
         QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
@@ -149,30 +152,40 @@ private slots:
         QVERIFY(!QFile::exists(TestPath("first.xml")));
         QCOMPARE(RootTotals(TestPath("second.xml")), QStringList({"3", "5", "8"}));
         QCOMPARE(ControlText(Dlg(), IDC_XML_LOG), TestPath("second.xml"));
+        QCOMPARE(Dlg().windowTitle(), QStringLiteral("Tallyvane"));
+        QVERIFY(!Dlg().m_progress->testAttribute(Qt::WA_SetCursor));
     }
 
+    // Each failure is told in one sentence that names the file, in typographic quotes, and the
+    // system's reason; the next Convert runs.
     void failingConversion_data() {
-        QTest::addColumn<QString>("source"); // relative to the test folder
-        QTest::addColumn<QString>("output"); // the same
-        QTest::addColumn<QString>("named");  // the path the message must name
-        QTest::addColumn<bool>("early");     // told before any conversion starts
-        QTest::newRow("log missing") << "missing.log"
-                                     << "out.xml"
-                                     << "missing.log" << false;
-        QTest::newRow("output folder missing") << "access.log"
-                                               << "no/out.xml"
-                                               << "no/out.xml" << true;
-        QTest::newRow("output is a folder") << "access.log"
-                                            << "folder"
-                                            << "folder" << true;
-        QTest::newRow("output is the log") << "access.log"
-                                           << "access.log"
-                                           << "access.log" << true;
+        QTest::addColumn<QString>("source");   // relative to the test folder
+        QTest::addColumn<QString>("output");   // the same
+        QTest::addColumn<QString>("sentence"); // %1 is the test folder
+        QTest::addColumn<bool>("early");       // told before any conversion starts
+        QTest::newRow("log missing")
+            << "missing.log" << "out.xml"
+            << "Cannot open the access log \u201C%1/missing.log\u201D: No such file or "
+               "directory."
+            << false;
+        QTest::newRow("output folder missing")
+            << "access.log" << "no/out.xml"
+            << "Cannot write the visitor log \u201C%1/no/out.xml\u201D: the folder "
+               "\u201C%1/no\u201D: No such file or directory."
+            << true;
+        QTest::newRow("output is a folder")
+            << "access.log" << "folder"
+            << "Cannot write the visitor log \u201C%1/folder\u201D: Is a directory." << true;
+        QTest::newRow("output is the log")
+            << "access.log" << "access.log"
+            << "Cannot write the visitor log \u201C%1/access.log\u201D: it is the access log "
+               "being converted."
+            << true;
     }
     void failingConversion() {
         QFETCH(QString, source);
         QFETCH(QString, output);
-        QFETCH(QString, named);
+        QFETCH(QString, sentence);
         QFETCH(bool, early);
         WorkedExampleLog();
         QVERIFY(QDir(TestFolder()).mkdir("folder"));
@@ -181,9 +194,9 @@ private slots:
         Convert(Dlg(), TestPath(source), TestPath(output));
         QCOMPARE(Dlg().m_bBusy.load(), !early);
         QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
-        QCOMPARE(answerer.seen.size(), 1);
-        QVERIFY2(answerer.seen[0].text.contains(named), qPrintable(answerer.seen[0].text));
+        QCOMPARE(answerer.Texts(), QStringList{sentence.arg(TestFolder())});
         QCOMPARE(answerer.seen[0].icon, QMessageBox::Warning);
+        QCOMPARE(answerer.seen[0].title, QStringLiteral("Tallyvane"));
         QCOMPARE(Dlg().m_progress->value(), Dlg().m_progress->minimum());
         QVERIFY(QFileInfo(TestPath(output)).isFile() == (output == "access.log"));
 
@@ -193,6 +206,32 @@ private slots:
         QCOMPARE(answerer.seen.size(), 2);
         QCOMPARE(answerer.seen[1].text, kConverted);
         QVERIFY(QFile::exists(TestPath("good.xml")));
+    }
+
+    // A conversion whose save fails leaves the totals of the file shown before: its own would
+    // describe a visitor log that was never written.
+    void totalsAfterFailedSave() {
+        WriteTestFile("shown.xml", "<dataroot totalvisitors=\"4\" totalpages=\"9\" totalKB=\"12\"/>");
+        TypeInto(Dlg(), IDC_XML_LOG, TestPath("shown.xml"));
+        Click(Dlg(), IDC_ANALIZE);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsAnalyzing(), 20000);
+        QCOMPARE(Totals(Dlg()), QStringList({"4", "9", "12"}));
+        QVERIFY(QDir(TestFolder()).mkdir("gone"));
+        ConversionGate gate(Dlg(), CConversionJob::Checkpoint::Completing);
+        ModalAnswerer answerer;
+
+        Convert(Dlg(), WorkedExampleLog(), TestPath("gone/out.xml"));
+        QTRY_VERIFY_WITH_TIMEOUT(gate.Reached(), 20000);
+        // The folder goes away while the conversion runs: only the save can find out.
+        QVERIFY(QDir(TestPath("gone")).removeRecursively());
+        gate.Open();
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+
+        QCOMPARE(answerer.seen.size(), 1);
+        QVERIFY2(answerer.seen[0].text.startsWith("Cannot write the visitor log \u201C" +
+                                                  TestPath("gone/out.xml") + "\u201D: "),
+                 qPrintable(answerer.seen[0].text));
+        QCOMPARE(Totals(Dlg()), QStringList({"4", "9", "12"}));
     }
 
     // A file that is not a visitor log is replaced only when the user says so; a visitor log or
@@ -230,7 +269,8 @@ private slots:
 
         QStringList expected;
         if (answer != QMessageBox::NoButton)
-            expected << QStringLiteral("'%1' exists and is not a visitor log. Replace it?").arg(output);
+            expected << QStringLiteral("\u201C%1\u201D exists and is not a visitor log. Replace it?")
+                            .arg(output);
         if (replaced)
             expected << kConverted;
         QCOMPARE(answerer.Texts(), expected);
@@ -244,25 +284,39 @@ private slots:
         }
     }
 
-    // Closing (or destroying) the window stops the worker and waits for it; nothing is written
-    // and nothing is shown.
-    void closeDuringConversion_data() {
+    // While a conversion runs, every way of closing the window asks first. Yes stops the
+    // conversion and closes without writing anything; No lets it go on to its end. Destroying
+    // the window (the program ending) stops it without a question.
+    void quitWhileConverting_data() {
         QTest::addColumn<bool>("atCompletion");
         QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("yes");
         for (const bool atCompletion : {false, true}) {
             const char* where = atCompletion ? "before completion" : "while reading";
-            for (const char* how : {"close box", "Escape", "system menu Close", "destroyed"})
-                QTest::addRow("%s, %s", where, how) << atCompletion << QString::fromLatin1(how);
+            for (const char* how : {"close box", "Escape", "system menu Close"}) {
+                QTest::addRow("%s, %s, Yes", where, how) << atCompletion << QString(how) << true;
+                QTest::addRow("%s, %s, No", where, how) << atCompletion << QString(how) << false;
+            }
+            QTest::addRow("%s, destroyed", where) << atCompletion << "destroyed" << true;
         }
     }
-    void closeDuringConversion() {
+    void quitWhileConverting() {
         QFETCH(bool, atCompletion);
         QFETCH(QString, how);
+        QFETCH(bool, yes);
         const QString log = WorkedExampleLog();
-        const ConversionGate gate(Dlg(), atCompletion ? CConversionJob::Checkpoint::Completing
-                                                      : CConversionJob::Checkpoint::Reading);
+        ConversionGate gate(Dlg(), atCompletion ? CConversionJob::Checkpoint::Completing
+                                                : CConversionJob::Checkpoint::Reading);
         QVERIFY(QTest::qWaitForWindowActive(&Dlg()));
-        ModalAnswerer answerer;
+        QStringList questions;
+        ModalAnswerer answerer([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box || !box->button(QMessageBox::Yes))
+                return;
+            questions << box->text();
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+            box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
         Convert(Dlg(), log, TestPath("out.xml"));
         QTRY_VERIFY(gate.Reached());
 
@@ -272,15 +326,32 @@ private slots:
             QTest::keyClick(&Dlg(), Qt::Key_Escape);
         else if (how == "system menu Close")
             Dlg().OnSysCommand(kSysCommandClose);
-        if (how != "destroyed") {
-            QVERIFY(!Dlg().isVisible());
-            QVERIFY(!Dlg().m_bBusy);
-        }
-        DestroyDialog();
+        else
+            DestroyDialog();
 
-        QVERIFY(answerer.seen.isEmpty());
-        QCOMPARE(QDir(TestFolder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
-                 QStringList{"access.log"});
+        if (how == "destroyed") {
+            QVERIFY(questions.isEmpty());
+        } else {
+            QCOMPARE(questions, QStringList{"A conversion is running. Stop it and quit?"});
+            QCOMPARE(Dlg().isVisible(), !yes);
+        }
+        if (yes) {
+            if (how != "destroyed")
+                QVERIFY(!Dlg().m_bBusy);
+            QCOMPARE(answerer.Texts(), questions);
+            QCOMPARE(QDir(TestFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+                     QStringList{"access.log"});
+            return;
+        }
+        QVERIFY(Dlg().m_bBusy);
+        gate.Open();
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QCOMPARE(answerer.Texts(), questions + QStringList{kConverted});
+        QCOMPARE(RootTotals(TestPath("out.xml")), QStringList({"3", "5", "8"}));
+        // At rest, Escape closes as a dialog does.
+        QTest::keyClick(&Dlg(), Qt::Key_Escape);
+        QVERIFY(!Dlg().isVisible());
+        QCOMPARE(answerer.Texts(), questions + QStringList{kConverted});
     }
 };
 

@@ -111,6 +111,31 @@ QStringList UntidyControls(QWidget& dlg) {
     return problems;
 }
 
+// Labels whose text does not sit on the line of the edit box beside them.
+QStringList LabelsOffTheirEditsLine(QWidget& dlg) {
+    QStringList problems;
+    for (const QLineEdit* edit : dlg.findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+        const QRect box = edit->geometry();
+        for (const QLabel* label : dlg.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            const QRect room = label->contentsRect().translated(label->pos());
+            const bool beside = room.right() < box.left() && room.bottom() >= box.top() &&
+                                room.top() <= box.bottom() && box.left() - room.right() < 40;
+            if (!beside || label->text().isEmpty())
+                continue;
+            const int lineHeight = label->fontMetrics().height();
+            const int textMiddle = (label->alignment() & Qt::AlignVCenter)
+                                       ? room.center().y()
+                                       : room.top() + lineHeight / 2;
+            if (qAbs(textMiddle - box.center().y()) > 1)
+                problems << QStringLiteral("\"%1\" text middle at %2, edit box's at %3")
+                                .arg(label->text())
+                                .arg(textMiddle)
+                                .arg(box.center().y());
+        }
+    }
+    return problems;
+}
+
 // moc cannot read raw string literals, hence the escaped quotes.
 const std::string kVisitorLog =
     "<?xml version=\"1.0\"?>\n"
@@ -149,11 +174,15 @@ QStringList Totals(const CConverterDlg& dlg) {
             ControlText(dlg, IDC_TOTAL_KB)};
 }
 
+// Types the path and presses Analize, then waits for the analysis to end.
 void Analyze(CConverterDlg& dlg, const QString& path) {
     TypeInto(dlg, IDC_XML_LOG, path);
-    dlg.UpdateData(true);
     Click(dlg, IDC_ANALIZE);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.IsAnalyzing(), 20000);
 }
+
+const QString kOpeningQuote = QStringLiteral("\u201C");
+const QString kClosingQuote = QStringLiteral("\u201D");
 
 } // namespace
 
@@ -170,6 +199,9 @@ private slots:
             QVERIFY(!qobject_cast<QCheckBox*>(Dlg().GetDlgItem(id))->isChecked());
         QCOMPARE(Totals(Dlg()), QStringList({"0", "0", "0"}));
         QCOMPARE(Dlg().m_progress->value(), Dlg().m_progress->minimum());
+        // An empty bar is no text field: its trough is not the colour of the edit boxes.
+        QVERIFY(Dlg().m_progress->palette().color(QPalette::Base) !=
+                Dlg().GetDlgItem(IDC_SOURCE_LOG)->palette().color(QPalette::Base));
         QVERIFY(!Dlg().m_bBusy);
         QCOMPARE(QApplication::focusWidget(), Dlg().GetDlgItem(IDC_SOURCE_LOG));
         QVERIFY(qobject_cast<QPushButton*>(Dlg().GetDlgItem(IDC_CONVERT))->isDefault());
@@ -239,6 +271,8 @@ private slots:
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("\n")));
         const QStringList untidy = UntidyControls(window);
         QVERIFY2(untidy.isEmpty(), qPrintable(untidy.join("\n")));
+        const QStringList offLine = LabelsOffTheirEditsLine(window);
+        QVERIFY2(offLine.isEmpty(), qPrintable(offLine.join("\n")));
     }
 
     void aboutBox_data() {
@@ -324,33 +358,38 @@ private slots:
         QVERIFY2(qAbs(shown - permille) <= 1, qPrintable(QString::number(shown)));
     }
 
-    // Each case first shows the sample visitor log, then analyses the case's file.
+    // Each case first shows the sample visitor log, then analyses the case's file. A file that
+    // cannot be shown is told, and its totals are not left beside the emptied list.
     void analyze_data() {
         QTest::addColumn<QByteArray>("content"); // null: no such file
         QTest::addColumn<QStringList>("totals");
         QTest::addColumn<Rows>("rows");
+        QTest::addColumn<QString>("reason"); // after the path in the warning; empty: none
         const QStringList sampleTotals{"4", "9", "12"};
+        const QStringList zeros{"0", "0", "0"};
         QTest::newRow("the same log twice gives the same rows")
-            << QByteArray::fromStdString(kVisitorLog) << sampleTotals << kVisitorLogRows;
-        QTest::newRow("missing file: list emptied, totals kept")
-            << QByteArray() << sampleTotals << Rows{};
-        QTest::newRow("not XML: list emptied, totals kept")
-            << QByteArray("this is not XML") << sampleTotals << Rows{};
-        QTest::newRow("no dataroot: list emptied, totals kept")
-            << QByteArray("<?xml version=\"1.0\"?><other totalvisitors=\"1\"/>") << sampleTotals
-            << Rows{};
+            << QByteArray::fromStdString(kVisitorLog) << sampleTotals << kVisitorLogRows
+            << QString();
+        QTest::newRow("missing file")
+            << QByteArray() << zeros << Rows{} << "No such file or directory.";
+        QTest::newRow("not XML")
+            << QByteArray("this is not XML") << zeros << Rows{}
+            << "text outside the root element at line 1.";
+        QTest::newRow("no dataroot")
+            << QByteArray("<?xml version=\"1.0\"?><other totalvisitors=\"1\"/>") << zeros
+            << Rows{} << "it has no dataroot element, so it is not a visitor log.";
         QTest::newRow("dataroot without visitors")
             << QByteArray("<dataroot totalvisitors=\"1\" totalpages=\"2\"><x/></dataroot>")
-            << QStringList{"1", "2", ""} << Rows{};
+            << QStringList{"1", "2", ""} << Rows{} << QString();
     }
     void analyze() {
         QFETCH(QByteArray, content);
         QFETCH(QStringList, totals);
         QFETCH(Rows, rows);
+        QFETCH(QString, reason);
         const QString sample = WriteTestFile("sample.xml", kVisitorLog);
-        const QString path = content.isNull()
-                                 ? TestPath("missing.xml")
-                                 : WriteTestFile("case.xml", content);
+        const QString path =
+            content.isNull() ? TestPath("missing.xml") : WriteTestFile("case.xml", content);
         ModalAnswerer answerer;
 
         Analyze(Dlg(), sample);
@@ -360,16 +399,64 @@ private slots:
         Analyze(Dlg(), path);
         QCOMPARE(Totals(Dlg()), totals);
         QCOMPARE(ListRows(Dlg()), rows);
-        QVERIFY(answerer.seen.isEmpty());
+        const QStringList warnings =
+            reason.isEmpty() ? QStringList{}
+                             : QStringList{"Cannot load the visitor log " + kOpeningQuote + path +
+                                           kClosingQuote + ": " + reason};
+        QCOMPARE(answerer.Texts(), warnings);
+        // Only the list is kept: the document it was read from is given back.
+        QVERIFY(!Dlg().m_xmlAnalyze.Document()->first_child());
     }
 
-    // Analize reads the path stored by the last data exchange, not the one just typed.
-    void analyzeUsesStoredPath() {
+    // Enter presses Analize while the focus is in the analysis group, Convert elsewhere; a
+    // focused button takes it itself.
+    void enterKey_data() {
+        QTest::addColumn<int>("control");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Source Log file") << IDC_SOURCE_LOG << "Convert";
+        QTest::newRow("Output XML file") << IDC_OUTPUT_XML << "Convert";
+        QTest::newRow("local-time check box") << IDC_LOCAL_TIME << "Convert";
+        QTest::newRow("Select XML Log") << IDC_XML_LOG << "Analize";
+        QTest::newRow("browser check box") << IDC_SHOW_IN_BROWSER << "Analize";
+        QTest::newRow("visitor list") << IDC_VISITOR_LIST << "Analize";
+        QTest::newRow("Analize") << IDC_ANALIZE << "Analize";
+        QTest::newRow("View Log") << IDC_VIEW_LOG << "View Log";
+    }
+    void enterKey() {
+        QFETCH(int, control);
+        QFETCH(QString, command);
+        QVERIFY(QTest::qWaitForWindowActive(&Dlg()));
+        // Convert refuses the empty paths, View Log the empty field, Analize shows the file:
+        // each leaves its own trace.
         const QString sample = WriteTestFile("sample.xml", kVisitorLog);
-        Analyze(Dlg(), sample);
-        TypeInto(Dlg(), IDC_XML_LOG, TestPath("missing.xml"));
-        Click(Dlg(), IDC_ANALIZE);
-        QCOMPARE(ListRows(Dlg()), kVisitorLogRows);
+        TypeInto(Dlg(), IDC_XML_LOG, sample);
+        ModalAnswerer answerer;
+        QWidget* focus = Dlg().GetDlgItem(control);
+        focus->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), focus);
+        if (command == "View Log")
+            TypeInto(Dlg(), IDC_XML_LOG, QString());
+
+        QTest::keyClick(focus, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsAnalyzing(), 20000);
+
+        const QMap<QString, QStringList> messages{{"Convert", {"Empty Input parameters!"}},
+                                                  {"Analize", {}},
+                                                  {"View Log", {"XML Log Path Invalid"}}};
+        QCOMPARE(answerer.Texts(), messages[command]);
+        QCOMPARE(ListRows(Dlg()), command == "Analize" ? kVisitorLogRows : Rows{});
+        QVERIFY(Dlg().isVisible());
+    }
+
+    // A list tabbed into marks its first row as the current one, without selecting it.
+    void listFocusMark() {
+        QVERIFY(QTest::qWaitForWindowActive(&Dlg()));
+        Analyze(Dlg(), WriteTestFile("sample.xml", kVisitorLog));
+        Dlg().GetDlgItem(IDC_ANALIZE)->setFocus();
+        QTest::keyClick(&Dlg(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Dlg().m_listVisitors));
+        QCOMPARE(Dlg().m_listVisitors->currentIndex().row(), 0);
+        QVERIFY(!Dlg().m_listVisitors->selectionModel()->hasSelection());
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include "LinkUrls.h"
 #include "Resource.h"
+#include "app/ProgramSettings.h"
 #include "controls/UrlSetting.h"
 #include "dialogkit/FileChooser.h"
 #include "support/ConversionGate.h"
@@ -107,6 +108,8 @@ private slots:
         QCOMPARE(request.mode, save ? FileDialogMode::Save : FileDialogMode::Open);
         QCOMPARE(request.filter, filter);
         QCOMPARE(request.defaultSuffix, save ? QStringLiteral("xml") : QString());
+        // The field's folder, relative to the directory current when the chooser was asked.
+        QCOMPARE(request.startFolder, before);
         QCOMPARE(fieldsWhileAsked, typed);
         QCOMPARE(QDir::currentPath(), before);
 
@@ -124,29 +127,64 @@ private slots:
         QVERIFY(answerer.seen.isEmpty());
     }
 
-    // View Log uses the path stored by the last command, not the field as typed since.
+    // Where each chooser opens: the folder of the path in its field (relative to the current
+    // directory), else the folder chosen last by any chooser, else the home folder.
+    void chooserStartFolder_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("field");      // %1 is the test folder
+        QTest::addColumn<QString>("remembered"); // the same; empty: nothing remembered
+        QTest::addColumn<QString>("start");      // the same; "~" is the home folder
+        QTest::newRow("Open, a path in the field")
+            << IDC_OPEN << "%1/logs/access.log" << "%1" << "%1/logs";
+        QTest::newRow("Save, a relative path") << IDC_SAVE << "logs/out.xml" << "" << "%1/logs";
+        QTest::newRow("Browse, empty field: the folder chosen last")
+            << IDC_BROWSE << "" << "%1/logs" << "%1/logs";
+        QTest::newRow("the field's folder does not exist")
+            << IDC_SAVE << "%1/gone/out.xml" << "%1/logs" << "%1/logs";
+        QTest::newRow("the very first time") << IDC_OPEN << "" << "" << "~";
+    }
+    void chooserStartFolder() {
+        QFETCH(int, button);
+        QFETCH(QString, field);
+        QFETCH(QString, remembered);
+        QFETCH(QString, start);
+        QVERIFY(QDir(TestFolder()).mkdir("logs"));
+        QDir::setCurrent(TestFolder());
+        const auto inFolder = [&](const QString& path) {
+            return path == "~" ? QDir::homePath() : QString(path).replace("%1", TestFolder());
+        };
+        // What an earlier choice left behind.
+        {
+            ChooserAnswer earlier(remembered.isEmpty()
+                                      ? std::optional<QString>()
+                                      : std::optional<QString>(inFolder(remembered) + "/x.xml"));
+            Click(Dlg(), IDC_BROWSE);
+        }
+        if (remembered.isEmpty())
+            Remember(QStringLiteral("choosers/lastFolder"), QVariant());
+        TypeInto(Dlg(), IDC_XML_LOG, QString());
+        const QMap<int, int> fields{
+            {IDC_OPEN, IDC_SOURCE_LOG}, {IDC_SAVE, IDC_OUTPUT_XML}, {IDC_BROWSE, IDC_XML_LOG}};
+        TypeInto(Dlg(), fields[button], inFolder(field));
+
+        ChooserAnswer chooser(std::nullopt);
+        Click(Dlg(), button);
+
+        QCOMPARE(chooser.requests.size(), 1);
+        QCOMPARE(chooser.requests[0].startFolder, inFolder(start));
+    }
+
+    // View Log opens the visitor log named in its field; an empty field is told.
     void viewLog_data() {
-        QTest::addColumn<QString>("member");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("messages");
-        QTest::addColumn<bool>("opens");
 
-        QTest::newRow("nothing stored")
-            << QString() << QString() << QStringList{kPathInvalid} << false;
-        QTest::newRow("typed but not taken yet")
-            << QString() << "typed.xml" << QStringList{kPathInvalid} << false;
-        QTest::newRow("stored, a different one typed") << "stored.xml"
-                                                       << "typed.xml" << QStringList{} << true;
-        QTest::newRow("a name with a space and a hash")
-            << "my log #1.xml" << QString() << QStringList{} << true;
+        QTest::newRow("empty field") << QString() << QStringList{kPathInvalid};
+        QTest::newRow("a name with a space and a hash") << "my log #1.xml" << QStringList{};
     }
     void viewLog() {
-        QFETCH(QString, member);
         QFETCH(QString, typed);
         QFETCH(QStringList, messages);
-        QFETCH(bool, opens);
-        if (!member.isEmpty())
-            Dlg().m_strXmlLog = TestPath(member).toStdString();
         TypeInto(Dlg(), IDC_XML_LOG, typed.isEmpty() ? QString() : TestPath(typed));
         ModalAnswerer answerer;
         UrlSpy spy;
@@ -154,16 +192,74 @@ private slots:
         Click(Dlg(), IDC_VIEW_LOG);
 
         QCOMPARE(answerer.Texts(), messages);
-        QCOMPARE(spy.opened, opens ? QStringList{FileUrl(TestPath(member))} : QStringList{});
+        QCOMPARE(spy.opened,
+                 typed.isEmpty() ? QStringList{} : QStringList{FileUrl(TestPath(typed))});
         QVERIFY(!QApplication::activeModalWidget());
     }
 
-    // A path stored relative to the current directory is opened as the file it names there.
+    // A relative path is opened as the file it names in the current directory.
     void viewLogRelativePath() {
-        Dlg().m_strXmlLog = "visitors.xml";
+        TypeInto(Dlg(), IDC_XML_LOG, "visitors.xml");
         UrlSpy spy;
         Click(Dlg(), IDC_VIEW_LOG);
         QCOMPARE(spy.opened, QStringList{FileUrl(QDir::current().filePath("visitors.xml"))});
+    }
+
+    // Analize and View Log act on the visitor log the field shows, however it got there: typed
+    // over an earlier one, chosen with Browse..., or written by a conversion.
+    void actsOnThePathShown_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("how");
+        for (const char* command : {"Analize", "View Log"})
+            for (const char* how : {"typed", "Browse...", "Convert"})
+                QTest::addRow("%s after %s", command, how) << QString(command) << QString(how);
+    }
+    void actsOnThePathShown() {
+        QFETCH(QString, command);
+        QFETCH(QString, how);
+        const QString earlier = WriteTestFile(
+            "earlier.xml", "<dataroot totalvisitors=\"9\" totalpages=\"9\" totalKB=\"9\"/>");
+        const QString shown = TestPath("shown.xml");
+        if (how != "Convert")
+            WriteTestFile("shown.xml",
+                          "<dataroot totalvisitors=\"3\" totalpages=\"5\" totalKB=\"8\"/>");
+        ModalAnswerer answerer;
+        UrlSpy spy;
+        // The earlier file is the one a command took last.
+        TypeInto(Dlg(), IDC_XML_LOG, earlier);
+        Click(Dlg(), IDC_ANALIZE);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsAnalyzing(), 20000);
+
+        if (how == "typed") {
+            TypeInto(Dlg(), IDC_XML_LOG, shown);
+        } else if (how == "Browse...") {
+            ChooserAnswer chooser(shown);
+            Click(Dlg(), IDC_BROWSE);
+        } else {
+            TypeInto(Dlg(), IDC_SOURCE_LOG, WorkedExampleLog());
+            TypeInto(Dlg(), IDC_OUTPUT_XML, shown);
+            Click(Dlg(), IDC_CONVERT);
+            QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        }
+        QCOMPARE(ControlText(Dlg(), IDC_XML_LOG), shown);
+        // Something else on the total labels, so that only a new analysis can show 3, 5, 8.
+        for (int nID : {IDC_TOTAL_VISITORS, IDC_TOTAL_PAGES, IDC_TOTAL_KB})
+            Dlg().SetDlgItemText(nID, QStringLiteral("-"));
+
+        if (command == "Analize") {
+            Click(Dlg(), IDC_ANALIZE);
+            QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsAnalyzing(), 20000);
+            QCOMPARE(ControlText(Dlg(), IDC_TOTAL_VISITORS), QStringLiteral("3"));
+            QCOMPARE(ControlText(Dlg(), IDC_TOTAL_PAGES), QStringLiteral("5"));
+            QCOMPARE(ControlText(Dlg(), IDC_TOTAL_KB), QStringLiteral("8"));
+            QVERIFY(spy.opened.isEmpty());
+        } else {
+            Click(Dlg(), IDC_VIEW_LOG);
+            QCOMPARE(spy.opened, QStringList{FileUrl(shown)});
+        }
+        const QStringList converted = how == "Convert" ? QStringList{"Apache Log Converted to XML!"}
+                                                       : QStringList{};
+        QCOMPARE(answerer.Texts(), converted);
     }
 
     // After a conversion, View Log opens the file just written; with the browser option the

@@ -1,5 +1,5 @@
-// The real file chooser, driven as a user drives it: the name it returns for a typed name, the
-// default suffix, and its question before a file is replaced.
+// The real file chooser, driven as a user drives it: the folder it opens in, the name it returns
+// for a typed name, the default suffix, and its question before a file is replaced.
 
 #include <QtTest>
 
@@ -68,7 +68,7 @@ private slots:
     void typedName_data() {
         QTest::addColumn<bool>("save");
         QTest::addColumn<QString>("existing"); // a file in the folder before; empty for none
-        QTest::addColumn<QString>("typed");    // in the test's folder
+        QTest::addColumn<QString>("typed");    // relative to the folder the chooser starts in
         QTest::addColumn<QMessageBox::StandardButton>("reply");
         QTest::addColumn<QString>("question"); // the file it names; empty: no question
         QTest::addColumn<QString>("chosen");   // empty: cancelled
@@ -108,8 +108,9 @@ private slots:
         }
         const FileDialogRequest request{save ? FileDialogMode::Save : FileDialogMode::Open,
                                         QStringLiteral("Xml Files (*.xml)"),
-                                        save ? QStringLiteral("xml") : QString()};
-        ChooserUser user(dir.filePath(typed), reply);
+                                        save ? QStringLiteral("xml") : QString(), dir.path()};
+        // Typed as a name in the folder the chooser opens in.
+        ChooserUser user(typed, reply);
 
         const std::optional<QString> result = ChooseFile(nullptr, request);
 

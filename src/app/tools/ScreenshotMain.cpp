@@ -27,6 +27,8 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         dlg.OnAnalize();
+        while (dlg.IsAnalyzing())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     dlg.show();
     if (!dlg.grab().save(QString::fromLocal8Bit(argv[1]))) {

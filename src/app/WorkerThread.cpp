@@ -1,0 +1,43 @@
+#include "app/WorkerThread.h"
+
+#include <QEventLoop>
+
+#include <system_error>
+
+CWorkerThread::CWorkerThread(QObject* pParent) : QObject(pParent) {}
+
+CWorkerThread::~CWorkerThread() {
+    Stop();
+}
+
+bool CWorkerThread::Start(std::function<void()> work, std::function<void()> ended) {
+    m_bStopRequested = false;
+    m_ended = std::move(ended);
+    try {
+        m_worker = std::thread([this, work = std::move(work)] {
+            work();
+            QMetaObject::invokeMethod(this, "OnWorkEnded", Qt::QueuedConnection);
+        });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+void CWorkerThread::OnWorkEnded() {
+    m_worker.join();
+    if (m_pStopWait)
+        m_pStopWait->quit();
+    if (m_ended)
+        m_ended();
+}
+
+void CWorkerThread::Stop() {
+    if (!m_worker.joinable() || m_pStopWait)
+        return;
+    m_bStopRequested = true;
+    QEventLoop wait;
+    m_pStopWait = &wait;
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    m_pStopWait = nullptr;
+}
