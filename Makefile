@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Debian packages the build, the tests and the program need.
 PACKAGES := cmake make g++ pkg-config qt6-base-dev libpugixml-dev libcli11-dev zlib1g-dev \
             liblzma-dev libbz2-dev libzstd-dev libgtest-dev libxml2-utils fonts-dejavu-core \
-            xz-utils bzip2 zstd acl strace
+            xz-utils bzip2 zstd acl strace tzdata
 # What the fuzzers add: clang with its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
