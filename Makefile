@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # package (dpkg-shlibdeps, and file, with which CPack finds the programs) and checks it.
 PACKAGES := cmake make g++ pkg-config qt6-base-dev libpugixml-dev libcli11-dev zlib1g-dev \
             liblzma-dev libbz2-dev libzstd-dev libgtest-dev libxml2-utils fonts-dejavu-core \
-            xz-utils bzip2 zstd acl strace \
+            xz-utils bzip2 zstd acl strace tzdata \
             dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
 # What the fuzzers add: clang with its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev

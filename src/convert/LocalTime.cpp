@@ -6,10 +6,10 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 #include "convert/ScanText.h"
+#include "convert/ZoneOffset.h"
 
 namespace {
 
@@ -81,14 +81,6 @@ int MonthNumber(std::string_view name) {
     return 0;
 }
 
-// The zone's offset east of UTC in seconds, as its clocks show it at that moment.
-std::optional<long> UtcOffsetAt(std::time_t moment) {
-    std::tm local{};
-    if (!::localtime_r(&moment, &local))
-        return std::nullopt;
-    return local.tm_gmtoff;
-}
-
 std::int64_t CurrentYear() {
     const std::chrono::year_month_day today{
         std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
@@ -97,20 +89,72 @@ std::int64_t CurrentYear() {
 
 // The bias of the zone TZ names (or of /etc/localtime) in a year.
 std::int32_t StandardTimeBias(std::int64_t year) {
-    // localtime_r reads TZ only once per process; tzset makes it honour a changed TZ.
-    ::tzset();
     // Daylight saving moves clocks forward, in January south of the equator and in July north
     // of it, so standard time is the smaller offset of the two. timezone cannot be trusted for
     // this: zones whose winter is a negative daylight saving (Europe/Dublin) give their summer
     // offset there.
     const auto noonOn = [year](unsigned month) {
-        return static_cast<std::time_t>(DaysSinceEpoch(year, month, 1) * kSecondsPerDay +
-                                        kSecondsPerDay / 2);
+        return DaysSinceEpoch(year, month, 1) * kSecondsPerDay + kSecondsPerDay / 2;
     };
     const auto january = UtcOffsetAt(noonOn(1));
     const auto july = UtcOffsetAt(noonOn(7));
     const long east = january && july ? std::min(*january, *july) : -::timezone;
     return static_cast<std::int32_t>(-east / 60);
+}
+
+// The log time "10/Oct/2000:13:55:36" in zone "-0700" taken back to UTC; nothing when the date or
+// zone cannot be read, the month is unknown or the calendar rejects the date.
+std::optional<LogDateTime> LogTimeInUtc(std::string_view date, std::string_view zone) {
+    if (zone.size() != 5 || (zone[0] != '+' && zone[0] != '-'))
+        return std::nullopt;
+
+    std::int64_t day, year, hour, minute, second;
+    std::string_view monthName;
+    std::string_view in = date;
+    if (!scan::Integer(in, day) || !scan::Literal(in, '/') || !scan::Token(in, monthName, 3) ||
+        !scan::Literal(in, '/') || !scan::Integer(in, year) || !scan::Literal(in, ':') ||
+        !scan::Integer(in, hour) || !scan::Literal(in, ':') || !scan::Integer(in, minute) ||
+        !scan::Literal(in, ':') || !scan::Integer(in, second))
+        return std::nullopt;
+    const int month = MonthNumber(monthName);
+    if (month == 0)
+        return std::nullopt;
+    const auto logTime = LogDateTime::Make(year, month, day, hour, minute, second);
+    if (!logTime)
+        return std::nullopt;
+
+    const std::int64_t offsetHours = scan::AsciiToInteger(zone.substr(1, 2));
+    const std::int64_t offsetMinutes = scan::AsciiToInteger(zone.substr(3, 2));
+    const std::int64_t offset = offsetHours * 3600 + offsetMinutes * 60;
+    return logTime->Plus(zone[0] == '+' ? -offset : offset);
+}
+
+std::optional<LogDateTime> ApplyBias(const LogDateTime& utc, std::int32_t bias,
+                                     std::string& zoneText) {
+    const std::int64_t magnitude = bias < 0 ? -static_cast<std::int64_t>(bias) : bias;
+    const std::int64_t hours = magnitude / 60;
+    const std::int64_t minutes = magnitude % 60;
+    // A computer on UTC gets "-0000": the sign is '+' only for a negative bias.
+    const char sign = bias < 0 ? '+' : '-';
+    char text[32];
+    std::snprintf(text, sizeof text, "%c%02lld%02lld", sign, static_cast<long long>(hours),
+                  static_cast<long long>(minutes));
+    zoneText = text;
+    return utc.Plus(-static_cast<std::int64_t>(bias) * 60);
+}
+
+// UTC moved by the bias, written like the log's time field: "10/Oct/2000:21:55:36 +0100"; "" when
+// the local time lies outside the years that can be written.
+std::string LocalLogTimeText(const LogDateTime& utc, std::int32_t bias) {
+    std::string zoneText;
+    const auto local = ApplyBias(utc, bias, zoneText);
+    if (!local || local->year < kFirstYear || local->year > kLastYear)
+        return {};
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d/%.3s/%04d:%02d:%02d:%02d %5s", local->day,
+                  kMonthNames[static_cast<std::size_t>(local->month - 1)].data(), local->year,
+                  local->hour, local->minute, local->second, zoneText.c_str());
+    return text;
 }
 
 } // namespace
@@ -120,18 +164,15 @@ std::int32_t GetLocalBias() {
     // time, which costs many times the rest of the line. So each thread keeps its last answer
     // while TZ and the year stay the same.
     struct Answer {
-        bool tzSet;
-        std::string tz;
+        std::uint64_t zoneGeneration;
         std::int64_t year;
         std::int32_t bias;
     };
     thread_local std::optional<Answer> last;
-    const char* tz = std::getenv("TZ");
+    const std::uint64_t zoneGeneration = TimeZoneGeneration();
     const std::int64_t year = CurrentYear();
-    const bool upToDate = last && last->year == year && last->tzSet == (tz != nullptr) &&
-                           (tz == nullptr || last->tz == tz);
-    if (!upToDate)
-        last = Answer{tz != nullptr, tz ? tz : "", year, StandardTimeBias(year)};
+    if (!last || last->zoneGeneration != zoneGeneration || last->year != year)
+        last = Answer{zoneGeneration, year, StandardTimeBias(year)};
     return last->bias;
 }
 
@@ -150,12 +191,15 @@ std::optional<LogDateTime> LogDateTime::Make(long long year, long long month, lo
                        static_cast<int>(minute), static_cast<int>(second)};
 }
 
-std::optional<LogDateTime> LogDateTime::Plus(std::int64_t seconds) const {
+std::int64_t LogDateTime::SecondsSinceEpoch() const {
     const std::int64_t days = DaysSinceEpoch(year, static_cast<unsigned>(month),
                                              static_cast<unsigned>(day));
-    const std::int64_t start = days * kSecondsPerDay + hour * 3600LL + minute * 60LL + second;
+    return days * kSecondsPerDay + hour * 3600LL + minute * 60LL + second;
+}
+
+std::optional<LogDateTime> LogDateTime::Plus(std::int64_t seconds) const {
     std::int64_t total;
-    if (__builtin_add_overflow(start, seconds, &total))
+    if (__builtin_add_overflow(SecondsSinceEpoch(), seconds, &total))
         return std::nullopt;
     std::int64_t dayNumber = total / kSecondsPerDay;
     std::int64_t secondOfDay = total % kSecondsPerDay;
@@ -170,53 +214,23 @@ std::optional<LogDateTime> LogDateTime::Plus(std::int64_t seconds) const {
 
 std::optional<LogDateTime> ApplyLocalBias(const LogDateTime& utc, std::string& zoneText,
                                           const LocalBiasSource& biasSource) {
-    const std::int32_t bias = biasSource();
-    const std::int64_t magnitude = bias < 0 ? -static_cast<std::int64_t>(bias) : bias;
-    const std::int64_t hours = magnitude / 60;
-    const std::int64_t minutes = magnitude % 60;
-    // A computer on UTC gets "-0000": the sign is '+' only for a negative bias.
-    const char sign = bias < 0 ? '+' : '-';
-    char text[32];
-    std::snprintf(text, sizeof text, "%c%02lld%02lld", sign, static_cast<long long>(hours),
-                  static_cast<long long>(minutes));
-    zoneText = text;
-    return utc.Plus(-static_cast<std::int64_t>(bias) * 60);
+    return ApplyBias(utc, biasSource(), zoneText);
 }
 
 std::string ToLocalLogTime(std::string_view date, std::string_view zone,
                            const LocalBiasSource& biasSource) {
-    if (zone.size() != 5 || (zone[0] != '+' && zone[0] != '-'))
-        return {};
-
-    std::int64_t day, year, hour, minute, second;
-    std::string_view monthName;
-    std::string_view in = date;
-    if (!scan::Integer(in, day) || !scan::Literal(in, '/') || !scan::Token(in, monthName, 3) ||
-        !scan::Literal(in, '/') || !scan::Integer(in, year) || !scan::Literal(in, ':') ||
-        !scan::Integer(in, hour) || !scan::Literal(in, ':') || !scan::Integer(in, minute) ||
-        !scan::Literal(in, ':') || !scan::Integer(in, second))
-        return {};
-    const int month = MonthNumber(monthName);
-    if (month == 0)
-        return {};
-    const auto logTime = LogDateTime::Make(year, month, day, hour, minute, second);
-    if (!logTime)
-        return {};
-
-    const std::int64_t offsetHours = scan::AsciiToInteger(zone.substr(1, 2));
-    const std::int64_t offsetMinutes = scan::AsciiToInteger(zone.substr(3, 2));
-    const std::int64_t offset = offsetHours * 3600 + offsetMinutes * 60;
-    const auto utc = logTime->Plus(zone[0] == '+' ? -offset : offset);
+    const auto utc = LogTimeInUtc(date, zone);
     if (!utc)
         return {};
+    return LocalLogTimeText(*utc, biasSource());
+}
 
-    std::string zoneText;
-    const auto local = ApplyLocalBias(*utc, zoneText, biasSource);
-    if (!local || local->year < kFirstYear || local->year > kLastYear)
+std::string ToLocalLogTimeWithDaylightSaving(std::string_view date, std::string_view zone) {
+    const auto utc = LogTimeInUtc(date, zone);
+    if (!utc)
         return {};
-    char text[64];
-    std::snprintf(text, sizeof text, "%02d/%.3s/%04d:%02d:%02d:%02d %5s", local->day,
-                  kMonthNames[static_cast<std::size_t>(local->month - 1)].data(), local->year,
-                  local->hour, local->minute, local->second, zoneText.c_str());
-    return text;
+    const auto bias = GetLocalBiasAt(utc->SecondsSinceEpoch());
+    if (!bias)
+        return {};
+    return LocalLogTimeText(*utc, *bias);
 }

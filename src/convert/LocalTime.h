@@ -25,6 +25,8 @@ struct LogDateTime {
                                            long long hour, long long minute, long long second);
     // This time moved by a signed number of seconds; nothing when its year leaves an int.
     std::optional<LogDateTime> Plus(std::int64_t seconds) const;
+    // Seconds from 1970-01-01 00:00:00 to this time, both read as UTC.
+    std::int64_t SecondsSinceEpoch() const;
 };
 
 // The computer's local time for a UTC time, and the computer's zone text ("+0100", "-0000").
@@ -37,3 +39,10 @@ std::optional<LogDateTime> ApplyLocalBias(const LogDateTime& utc, std::string& z
 // year may be any).
 std::string ToLocalLogTime(std::string_view date, std::string_view zone,
                            const LocalBiasSource& biasSource = GetLocalBias);
+
+// ToLocalLogTime with the computer's offset in force at the log line's own instant, daylight
+// saving included, from the zone database (GetLocalBiasAt): in Europe/Berlin
+// "10/Jul/2000:12:00:00 +0000" gives "10/Jul/2000:14:00:00 +0200". Local times that a clock
+// change repeats or skips cannot mislead it, as it starts from the instant, never from a wall
+// clock. "" for the same inputs as ToLocalLogTime, and when the system cannot place the instant.
+std::string ToLocalLogTimeWithDaylightSaving(std::string_view date, std::string_view zone);

@@ -2,13 +2,12 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <iterator>
 #include <optional>
 #include <string>
 
+#include "ScopedTimeZone.h"
 #include "convert/LocalTime.h"
 
 namespace {
@@ -223,24 +222,12 @@ namespace {
 // Sets TZ for one test and puts the old value back afterwards.
 class LocalBiasTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* tz = std::getenv("TZ"))
-            m_savedTz = tz;
-    }
-    void TearDown() override {
-        if (m_savedTz)
-            ::setenv("TZ", m_savedTz->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-    static std::int32_t BiasIn(const char* tz) {
-        ::setenv("TZ", tz, 1);
+    std::int32_t BiasIn(const char* tz) const {
+        m_timeZone.Set(tz);
         return GetLocalBias();
     }
 
-private:
-    std::optional<std::string> m_savedTz;
+    ScopedTimeZone m_timeZone;
 };
 
 } // namespace
@@ -290,13 +277,13 @@ TEST_F(LocalBiasTest, NamedZonesGiveTheirStandardOffset) {
 }
 
 TEST_F(LocalBiasTest, LocalTimeUsesStandardTimeInSummerToo) {
-    ::setenv("TZ", "EST5EDT", 1);
+    m_timeZone.Set("EST5EDT");
     EXPECT_EQ(ToLocalLogTime("10/Jul/2000:12:00:00", "+0000"), "10/Jul/2000:07:00:00 -0500");
-    ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    m_timeZone.Set("CET-1CEST,M3.5.0,M10.5.0/3");
     EXPECT_EQ(ToLocalLogTime("10/Jul/2000:12:00:00", "+0000"), "10/Jul/2000:13:00:00 +0100");
-    ::setenv("TZ", "AEST-10AEDT,M10.1.0,M4.1.0/3", 1);
+    m_timeZone.Set("AEST-10AEDT,M10.1.0,M4.1.0/3");
     EXPECT_EQ(ToLocalLogTime("10/Jan/2000:12:00:00", "+0000"), "10/Jan/2000:22:00:00 +1000");
-    ::setenv("TZ", "IST-1GMT0,M10.5.0,M3.5.0/1", 1);
+    m_timeZone.Set("IST-1GMT0,M10.5.0,M3.5.0/1");
     EXPECT_EQ(ToLocalLogTime("10/Jan/2000:12:00:00", "+0000"), "10/Jan/2000:12:00:00 -0000");
     EXPECT_EQ(ToLocalLogTime("10/Jul/2000:12:00:00", "+0000"), "10/Jul/2000:12:00:00 -0000");
 }
