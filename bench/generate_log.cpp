@@ -291,10 +291,12 @@ private:
     std::unique_ptr<std::FILE, Closer> m_file;
 };
 
-void Generate(const char* path, std::int64_t lineCount) {
+// With everyLineNewHost, line n comes from host n: the most visitors a log of that length can
+// have, the hardest case for the converter's memory.
+void Generate(const char* path, std::int64_t lineCount, bool everyLineNewHost) {
     Random rng(0x7A11A7A2E2024ULL);
-    const auto hostCount =
-        static_cast<std::uint64_t>(std::max<std::int64_t>(1, lineCount / kLinesPerHost));
+    const auto hostCount = static_cast<std::uint64_t>(
+        everyLineNewHost ? lineCount : std::max<std::int64_t>(1, lineCount / kLinesPerHost));
     const std::vector<Host> hosts = MakeHosts(hostCount, rng);
     const std::uint64_t busyHosts = std::max<std::uint64_t>(1, hostCount / 100);
 
@@ -313,7 +315,11 @@ void Generate(const char* path, std::int64_t lineCount) {
     std::string previousPath;
 
     for (std::int64_t n = 0; n < lineCount; ++n) {
-        if (runLeft == 0) {
+        if (everyLineNewHost) {
+            hostIndex = static_cast<std::uint64_t>(n);
+            runLeft = 1;
+            firstOfRun = true;
+        } else if (runLeft == 0) {
             // A small set of busy hosts (crawlers, offices behind one address) makes a share of
             // the runs; the rest spread over everybody, so hosts come back later.
             std::uint64_t next = rng.Percent(15) ? rng.Below(busyHosts) : rng.Below(hostCount);
@@ -368,15 +374,17 @@ void Generate(const char* path, std::int64_t lineCount) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
+    const bool everyLineNewHost = argc == 4 && std::string_view(argv[3]) == "--every-line-new-host";
+    if (argc < 2 || argc > 4 || (argc == 4 && !everyLineNewHost)) {
         std::fprintf(stderr,
-                     "usage: tallyvane-bench-generate OUTPUT_LOG [LINES]\n"
-                     "Writes LINES (default %lld) access-log lines to OUTPUT_LOG.\n",
+                     "usage: tallyvane-bench-generate OUTPUT_LOG [LINES [--every-line-new-host]]\n"
+                     "Writes LINES (default %lld) access-log lines to OUTPUT_LOG; with\n"
+                     "--every-line-new-host each line comes from a host of its own.\n",
                      static_cast<long long>(kDefaultLines));
         return 2;
     }
     std::int64_t lines = kDefaultLines;
-    if (argc == 3) {
+    if (argc >= 3) {
         const std::string_view text = argv[2];
         const auto result = std::from_chars(text.data(), text.data() + text.size(), lines);
         if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || lines < 1) {
@@ -388,7 +396,7 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        Generate(argv[1], lines);
+        Generate(argv[1], lines, everyLineNewHost);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tallyvane-bench-generate: %s\n", e.what());
         return 1;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Times the converter against `wc -l` (the floor: reading the log once) and against goaccess (a
-# general log analyser) on a generated access log, and reports each figure beside its target.
+# general log analyser), and the analysis of the written visitor log against
+# `xmllint --stream --noout` (reading it once as XML), on a generated access log, and reports
+# each figure beside its target.
 #
 # usage: bench/run.sh BUILD_DIR [LINES]
 #   BUILD_DIR         a configured tree with the target tallyvane-bench built
@@ -10,6 +12,8 @@
 #                     and may write into the folder $BENCH_OUT
 #   BENCH_SCALE_LINES lines of the log for the linearity check (default 10000000; 0 skips it):
 #                     convert's time per line there against the run above, and its memory
+#   BENCH_NEW_HOST_LINES lines of a log where every line is a new host (default 5000000; 0
+#                     skips it): convert's memory per visit in the worst case for its index
 #
 # A missed target is reported, not fatal: the exit status is 0 unless a command fails.
 set -euo pipefail
@@ -21,7 +25,7 @@ die() {
 }
 
 usage() {
-    sed -n '5,13s/^# \{0,1\}//p' "$0" >&2
+    sed -n '7,17s/^# \{0,1\}//p' "$0" >&2
     exit 2
 }
 
@@ -61,6 +65,7 @@ ensure_program() {
 }
 ensure_program /usr/bin/time time # the shell's own `time` keyword reports no memory
 ensure_program goaccess goaccess
+ensure_program xmllint libxml2-utils
 
 # The log is kept between runs; a rebuilt generator may write different lines, so it invalidates it.
 if [[ ! -s $LOG || $GENERATOR -nt $LOG ]]; then
@@ -100,7 +105,7 @@ median() { tr ' ' '\n' <<<"$1" | awk 'NF' | sort -g | awk '{ v[NR] = $1 } END {
     print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 maximum() { tr ' ' '\n' <<<"$1" | awk 'NF && $1 > m { m = $1 } END { print m + 0 }'; }
 
-LABELS=(wc convert goaccess)
+LABELS=(wc convert goaccess analyze xmllint)
 # The desktop program's own Convert command, offscreen, when its driver was built (the target
 # tallyvane-bench builds it with the desktop program).
 DIALOG=$BUILD_DIR/src/app/tallyvane-dialog-convert
@@ -110,6 +115,8 @@ declare -A TITLE_OF=(
     [convert]="tallyvane-cli convert"
     [dialog]="dialog Convert (offscreen)"
     [goaccess]="goaccess (JSON report)"
+    [analyze]="tallyvane-cli analyze"
+    [xmllint]="xmllint --stream --noout"
     [extra]="extra: ${BENCH_EXTRA_CMD:-}"
 )
 if [[ -n ${BENCH_EXTRA_CMD:-} ]]; then
@@ -127,6 +134,9 @@ for ((round = 1; round <= ROUNDS; ++round)); do
     # Progress and spinner off: goaccess then spends its time on the log alone.
     timed goaccess goaccess "$LOG" --log-format=COMBINED --no-global-config \
         --no-progress --no-parsing-spinner -o "$JSON"
+    # The visitor log just written, read back by the analysis and by the XML floor.
+    timed analyze "$CLI" analyze "$XML"
+    timed xmllint xmllint --stream --noout "$XML"
     if [[ -x $DIALOG ]]; then
         rm -f "$OUT/dialog.xml"
         timed dialog env QT_QPA_PLATFORM=offscreen "$DIALOG" "$LOG" "$OUT/dialog.xml"
@@ -169,26 +179,30 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
 
 CONVERT_VS_WC=$(ratio "${MEDIAN_OF[convert]}" "${MEDIAN_OF[wc]}")
 GOACCESS_VS_CONVERT=$(ratio "${MEDIAN_OF[goaccess]}" "${MEDIAN_OF[convert]}")
-if ((VISITS > 0)); then
-    KIB_PER_VISIT=$(ratio "${PEAK_OF[convert]}" "$VISITS")
-    MEMORY_VERDICT=$(verdict "$KIB_PER_VISIT" "<" 1.5)
-else
-    KIB_PER_VISIT="n/a"
-    MEMORY_VERDICT="MISSED (no visit elements in the output)"
-fi
+ANALYZE_VS_XMLLINT=$(ratio "${MEDIAN_OF[analyze]}" "${MEDIAN_OF[xmllint]}")
+XML_KIB=$(awk -v b="$(stat -c %s "$XML")" 'BEGIN { printf "%.0f", b / 1024 }')
+ANALYZE_PEAK_VS_FILE=$(ratio "${PEAK_OF[analyze]}" "$XML_KIB")
+# Bytes of peak memory per visit element written.
+bytes_per_visit() { awk -v k="$1" -v v="$2" 'BEGIN { if (v > 0) printf "%.0f", k * 1024 / v; else print "inf" }'; }
+BYTES_PER_VISIT=$(bytes_per_visit "${PEAK_OF[convert]}" "$VISITS")
 
-printf '  %-30s %10s   %-18s %s\n' "figure" "value" "target" "result"
-printf '  %-30s %9sx   %-18s %s\n' "convert time / wc -l time" "$CONVERT_VS_WC" "at most 25x" \
-    "$(verdict "$CONVERT_VS_WC" "<=" 25)"
-printf '  %-30s %9sx   %-18s %s\n' "goaccess time / convert time" "$GOACCESS_VS_CONVERT" "at least 10x" \
-    "$(verdict "$GOACCESS_VS_CONVERT" ">=" 10)"
-printf '  %-30s %10s   %-18s %s\n' "convert peak KiB per visit" "$KIB_PER_VISIT" "under 1.5 KiB" \
-    "$MEMORY_VERDICT"
+echo "  visitor log: $XML_KIB KiB"
+echo
+printf '  %-34s %10s   %-18s %s\n' "figure" "value" "target" "result"
+row() { printf '  %-34s %10s   %-18s %s\n' "$1" "$2" "$3" "$4"; }
+row "convert time / wc -l time" "${CONVERT_VS_WC}x" "at most 10x" "$(verdict "$CONVERT_VS_WC" "<=" 10)"
+row "goaccess time / convert time" "${GOACCESS_VS_CONVERT}x" "at least 25x" \
+    "$(verdict "$GOACCESS_VS_CONVERT" ">=" 25)"
+row "convert peak bytes per visit" "$BYTES_PER_VISIT" "at most 600" "$(verdict "$BYTES_PER_VISIT" "<=" 600)"
 if [[ -x $DIALOG ]]; then
     DIALOG_VS_CONVERT=$(ratio "${MEDIAN_OF[dialog]}" "${MEDIAN_OF[convert]}")
-    printf '  %-30s %9sx   %-18s %s\n' "dialog time / convert time" "$DIALOG_VS_CONVERT" "at most 1.5x" \
-        "$(verdict "$DIALOG_VS_CONVERT" "<=" 1.5)"
+    row "dialog time / convert time" "${DIALOG_VS_CONVERT}x" "at most 1.1x" \
+        "$(verdict "$DIALOG_VS_CONVERT" "<=" 1.1)"
 fi
+row "analyze time / xmllint time" "${ANALYZE_VS_XMLLINT}x" "at most 1.0x" \
+    "$(verdict "$ANALYZE_VS_XMLLINT" "<=" 1.0)"
+row "analyze peak memory / file size" "${ANALYZE_PEAK_VS_FILE}x" "at most 1.5x" \
+    "$(verdict "$ANALYZE_PEAK_VS_FILE" "<=" 1.5)"
 
 # Linearity: a log ten times as long must cost about ten times as much, per line within 1.3x.
 SCALE_LINES=${BENCH_SCALE_LINES:-10000000}
@@ -212,11 +226,34 @@ if [[ $SCALE_LINES != 0 ]]; then
     SCALE_PEAK=$(maximum "${PEAK_KIB_OF[scale]}")
     PER_LINE_RATIO=$(awk -v s="$SCALE_SECONDS" -v sl="$SCALE_LINES" -v c="${MEDIAN_OF[convert]}" \
         -v cl="$LINES" 'BEGIN { printf "%.2f", (s / sl) / (c / cl) }')
-    SCALE_KIB_PER_VISIT=$(ratio "$SCALE_PEAK" "$SCALE_VISITS")
+    SCALE_BYTES_PER_VISIT=$(bytes_per_visit "$SCALE_PEAK" "$SCALE_VISITS")
     echo
     echo "  scale: $SCALE_LINES lines converted in $SCALE_SECONDS s (median of 2), peak $SCALE_PEAK KiB, $SCALE_VISITS visits"
-    printf '  %-30s %9sx   %-18s %s\n' "time per line, scale / base" "$PER_LINE_RATIO" "at most 1.3x" \
-        "$(verdict "$PER_LINE_RATIO" "<=" 1.3)"
-    printf '  %-30s %10s   %-18s %s\n' "scale peak KiB per visit" "$SCALE_KIB_PER_VISIT" "under 1.5 KiB" \
-        "$(verdict "$SCALE_KIB_PER_VISIT" "<" 1.5)"
+    row "time per line, scale / base" "${PER_LINE_RATIO}x" "at most 1.3x" "$(verdict "$PER_LINE_RATIO" "<=" 1.3)"
+    row "scale peak bytes per visit" "$SCALE_BYTES_PER_VISIT" "at most 600" \
+        "$(verdict "$SCALE_BYTES_PER_VISIT" "<=" 600)"
+fi
+
+# The worst case for the host index: every line a new host, so every line a new visitor.
+NEW_HOST_LINES=${BENCH_NEW_HOST_LINES:-5000000}
+if [[ $NEW_HOST_LINES != 0 ]]; then
+    is_count "$NEW_HOST_LINES" || die "BENCH_NEW_HOST_LINES must be a whole number, not '$NEW_HOST_LINES'"
+    NEW_HOST_LOG=$WORK/access-$NEW_HOST_LINES-new-hosts.log
+    if [[ ! -s $NEW_HOST_LOG || $GENERATOR -nt $NEW_HOST_LOG ]]; then
+        echo "bench: generating $NEW_HOST_LINES lines, each from a new host, into $NEW_HOST_LOG" >&2
+        "$GENERATOR" "$NEW_HOST_LOG.partial" "$NEW_HOST_LINES" --every-line-new-host
+        mv -f "$NEW_HOST_LOG.partial" "$NEW_HOST_LOG"
+    fi
+    NEW_HOST_XML=$OUT/new-hosts.xml
+    cat "$NEW_HOST_LOG" >/dev/null 2>&1 || true
+    echo "bench: every line a new host" >&2
+    rm -f "$NEW_HOST_XML"
+    timed newhosts "$CLI" convert --quiet "$NEW_HOST_LOG" "$NEW_HOST_XML"
+    NEW_HOST_VISITS=$({ grep -oE '<visit[[:space:]/>]' "$NEW_HOST_XML" || true; } | wc -l)
+    NEW_HOST_PEAK=$(maximum "${PEAK_KIB_OF[newhosts]}")
+    NEW_HOST_BYTES_PER_VISIT=$(bytes_per_visit "$NEW_HOST_PEAK" "$NEW_HOST_VISITS")
+    echo
+    echo "  every line a new host: $NEW_HOST_LINES lines in $(median "${SECONDS_OF[newhosts]}") s, peak $NEW_HOST_PEAK KiB, $NEW_HOST_VISITS visits"
+    row "new hosts peak bytes per visit" "$NEW_HOST_BYTES_PER_VISIT" "at most 600" \
+        "$(verdict "$NEW_HOST_BYTES_PER_VISIT" "<=" 600)"
 fi

@@ -1,8 +1,16 @@
 #include "analyze/VisitorLogAnalysis.h"
 
+namespace {
+
+// dataroot, visitor, visits, visit: the analysis reads nothing below a visit's attributes, and
+// the elements inside the visits are most of a visitor log.
+constexpr std::size_t kDeepestLevelRead = 4;
+
+} // namespace
+
 VisitorLogSummary AnalyzeVisitorLog(CXmlCursor& cursor, const std::string& path) {
     VisitorLogSummary summary;
-    if (!cursor.LoadFile(path)) {
+    if (!cursor.LoadFileOutline(path, kDeepestLevelRead)) {
         summary.outcome = VisitorLogSummary::Outcome::LoadFailed;
         summary.error = cursor.GetParseError();
         return summary;

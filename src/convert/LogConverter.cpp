@@ -7,6 +7,8 @@
 #include "convert/LogLineParser.h"
 #include "convert/LogLineReader.h"
 #include "convert/OutputPathCheck.h"
+#include "convert/VisitorLogWriter.h"
+#include "xml/AtomicFileWriter.h"
 #include "xml/XmlText.h"
 
 namespace {
@@ -92,11 +94,7 @@ void CLogConverter::StartDocument(const std::string& created) {
     m_xmlConvert.SetAttribute("totalvisitors", std::string_view());
     m_xmlConvert.SetAttribute("totalpages", std::string_view());
     m_xmlConvert.SetAttribute("totalKB", std::string_view());
-    m_xmlConvert.StepInto();
-    m_rootPosition = m_xmlConvert.GetPosition();
-
-    m_visitorIndex.clear();
-    m_visitors.clear();
+    m_visitors.Clear();
     m_strPreviousHost.clear();
     m_nPreviousVisitor = 0;
     m_nLinesRead = m_nAcceptedLines = 0;
@@ -105,37 +103,26 @@ void CLogConverter::StartDocument(const std::string& created) {
 
 void CLogConverter::ReleaseDocument() {
     m_xmlConvert.InitDocument();
-    // clear() would keep the index's buckets and the entries' storage.
-    m_visitorIndex = {};
-    m_visitors = {};
-    m_rootPosition = {};
+    m_visitors.Clear();
 }
 
-SaveOutcome CLogConverter::SaveVisitorLog(const std::string& outputPath) const {
+SaveOutcome CLogConverter::SaveVisitorLog(const std::string& outputPath) {
     try {
         // The log stays open until here, but replacing it would still lose it, under whatever
         // name it has now.
         RefuseToOverwriteAccessLog(m_sourceLog, outputPath);
-        m_xmlConvert.SaveFile(outputPath);
     } catch (const CConvertError& refusal) {
         return {outputPath, refusal.what()};
-    } catch (const CXmlError& failure) {
-        if (failure.status() == E_OUTOFMEMORY_STATUS)
-            throw;
-        return {outputPath, failure.what()};
     }
+    m_xmlConvert.Rewind();
+    m_xmlConvert.FindElement("dataroot");
+    const pugi::xml_node root = m_xmlConvert.GetPosition().current;
+    const auto failure = WriteFileAtomically(outputPath, [&](pugi::xml_writer& writer) {
+        WriteVisitorLog(writer, root, m_visitors);
+    });
+    if (failure)
+        return {outputPath, "cannot write visitor log '" + outputPath + "': " + *failure};
     return {outputPath, std::nullopt};
-}
-
-bool CLogConverter::FindVisitor(std::string_view host) {
-    if (const auto found = m_visitorIndex.find(host); found != m_visitorIndex.end()) {
-        m_nFoundVisitor = found->second;
-        m_xmlConvert.SetPosition(m_visitors[m_nFoundVisitor].position);
-        return true;
-    }
-    // As after a walk that found nothing: on the last visitor, or before the first.
-    m_xmlConvert.SetPosition(m_visitors.empty() ? m_rootPosition : m_visitors.back().position);
-    return false;
 }
 
 void CLogConverter::AddLine(const CLogRecord& record) {
@@ -148,9 +135,9 @@ void CLogConverter::AddLine(const CLogRecord& record) {
     std::string hostStorage;
     const std::string_view host = ToXmlSafeText(record.m_strHost, hostStorage);
 
-    if (!m_visitors.empty() && host == m_strPreviousHost) {
+    if (m_visitors.Size() > 0 && host == m_strPreviousHost) {
         // The visit goes on: only the counters move.
-        VisitorEntry& visitor = m_visitors[m_nPreviousVisitor];
+        CVisitorStore::Visitor& visitor = m_visitors[m_nPreviousVisitor];
         visitor.pages = SaturatingAdd(visitor.pages, 1);
         visitor.bytes = SaturatingAdd(visitor.bytes, record.m_nBytes);
         return;
@@ -158,62 +145,16 @@ void CLogConverter::AddLine(const CLogRecord& record) {
 
     m_strPreviousHost = host;
     m_nTotalVisits = SaturatingAdd(m_nTotalVisits, 1);
-    if (FindVisitor(host)) {
-        m_nPreviousVisitor = m_nFoundVisitor;
-        VisitorEntry& visitor = m_visitors[m_nPreviousVisitor];
-        visitor.visits = SaturatingAdd(visitor.visits, 1);
-        visitor.pages = SaturatingAdd(visitor.pages, 1);
-        visitor.bytes = SaturatingAdd(visitor.bytes, record.m_nBytes);
-        m_xmlConvert.StepInto();
-        if (m_xmlConvert.FindElement("visits")) {
-            m_xmlConvert.StepInto();
-            AppendVisit(record);
-            m_xmlConvert.StepOut();
-            m_xmlConvert.StepOut();
-        }
-        m_xmlConvert.StepOut();
-        return;
-    }
-
-    m_xmlConvert.AppendElement("visitor");
-    m_xmlConvert.SetAttribute("host", host);
-    m_xmlConvert.SetAttribute("visits", std::int64_t{1});
-    m_xmlConvert.SetAttribute("pages", std::int64_t{1});
-    m_xmlConvert.SetAttribute("bytes", record.GetBytesText());
-    m_nPreviousVisitor = m_visitors.size();
-    m_visitors.push_back({m_xmlConvert.GetPosition(), 1, 1, record.m_nBytes});
-    m_visitorIndex.emplace(host, m_nPreviousVisitor);
-
-    m_xmlConvert.StepInto();
-    m_xmlConvert.AppendElement("visits");
-    m_xmlConvert.StepInto();
-    AppendVisit(record);
-    m_xmlConvert.StepOut();
-    m_xmlConvert.StepOut();
-    m_xmlConvert.AppendElement("whois");
-    m_xmlConvert.StepOut();
-}
-
-void CLogConverter::AppendVisit(const CLogRecord& record) {
-    m_xmlConvert.AppendElement("visit");
-    m_xmlConvert.SetAttribute("date", record.m_strDate);
-    m_xmlConvert.StepInto();
-    m_xmlConvert.AppendElement("cmd", record.m_strMethod);
-    m_xmlConvert.AppendElement("request", record.m_strRequest);
-    m_xmlConvert.AppendElement("httpver", record.m_strHttpVer);
-    m_xmlConvert.AppendElement("httpcode", record.GetStatusText());
-    m_xmlConvert.AppendElement("referrer", record.m_strReferrer);
-    m_xmlConvert.AppendElement("agent", record.m_strAgent);
+    const std::optional<std::size_t> known = m_visitors.Find(host);
+    m_nPreviousVisitor = known ? *known : m_visitors.AddVisitor(host);
+    CVisitorStore::Visitor& visitor = m_visitors[m_nPreviousVisitor];
+    visitor.visits = SaturatingAdd(visitor.visits, 1);
+    visitor.pages = SaturatingAdd(visitor.pages, 1);
+    visitor.bytes = SaturatingAdd(visitor.bytes, record.m_nBytes);
+    m_visitors.AddVisit(m_nPreviousVisitor, record);
 }
 
 void CLogConverter::WriteTotals() {
-    // The counters lived beside the document while reading; now the document takes them.
-    for (const VisitorEntry& visitor : m_visitors) {
-        m_xmlConvert.SetPosition(visitor.position);
-        m_xmlConvert.SetAttribute("visits", visitor.visits);
-        m_xmlConvert.SetAttribute("pages", visitor.pages);
-        m_xmlConvert.SetAttribute("bytes", visitor.bytes);
-    }
     m_xmlConvert.Rewind();
     m_xmlConvert.FindElement("dataroot");
     m_xmlConvert.SetAttribute("totalvisitors", m_nTotalVisits);

@@ -4,12 +4,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
 #include "convert/LocalTime.h"
 #include "convert/LogRecord.h"
 #include "convert/OutputPathCheck.h"
+#include "convert/VisitorStore.h"
 #include "xml/XmlCursor.h"
 
 // What came of saving a visitor log: the path it was saved at, or the sentence that tells why it
@@ -47,7 +46,8 @@ public:
 // Value of the vendor attribute of every visitor log.
 inline constexpr std::string_view kVisitorLogVendor = "Orvella LLC.";
 
-// Turns an access log into a visitor log held in m_xmlConvert.
+// Turns an access log into a visitor log: the root element and its totals in m_xmlConvert, the
+// visitors beside it as compact records, written out together when the log is saved.
 class CLogConverter {
 public:
     explicit CLogConverter(IConvertOwner& owner, LocalBiasSource biasSource = GetLocalBias);
@@ -59,9 +59,6 @@ public:
     // throws.
     bool ConvertLogToXml(const std::string& path);
 
-    // True when a visitor with this host exists; the cursor then stands on it under dataroot.
-    bool FindVisitor(std::string_view host);
-
     // Gives the memory of the last conversion's document back once it has been saved (or could
     // not be): a large log's document takes gigabytes that an idle window should not keep.
     void ReleaseDocument();
@@ -70,38 +67,22 @@ public:
     std::int64_t LinesRead() const { return m_nLinesRead; }
     std::int64_t AcceptedLines() const { return m_nAcceptedLines; }
 
+    // dataroot with its attributes; its visitors are kept in m_visitors.
     CXmlCursor m_xmlConvert;
 
 private:
     // Never over the log being read; a file that cannot be written keeps its earlier content.
-    SaveOutcome SaveVisitorLog(const std::string& outputPath) const;
-
-    struct VisitorEntry {
-        CXmlCursor::Position position; // on the visitor, dataroot the parent
-        std::int64_t visits = 0;
-        std::int64_t pages = 0;
-        std::int64_t bytes = 0;
-    };
-    struct HostHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept {
-            return std::hash<std::string_view>{}(s);
-        }
-    };
+    SaveOutcome SaveVisitorLog(const std::string& outputPath);
 
     void StartDocument(const std::string& created);
     void AddLine(const CLogRecord& record);
-    void AppendVisit(const CLogRecord& record);
     void WriteTotals();
 
     IConvertOwner& m_owner;
     FileIdentity m_sourceLog; // the log being read, known by its open descriptor
     LocalBiasSource m_biasSource;
-    std::unordered_map<std::string, std::size_t, HostHash, std::equal_to<>> m_visitorIndex;
-    std::vector<VisitorEntry> m_visitors; // in document order
-    CXmlCursor::Position m_rootPosition;  // under dataroot, before its first child
-    std::size_t m_nPreviousVisitor = 0; // entry of the previous parsed line's host
-    std::size_t m_nFoundVisitor = 0;    // entry the last successful FindVisitor stood on
+    CVisitorStore m_visitors;
+    std::size_t m_nPreviousVisitor = 0; // visitor of the previous parsed line
     std::string m_strPreviousHost;
     std::int64_t m_nLinesRead = 0;
     std::int64_t m_nAcceptedLines = 0;

@@ -42,7 +42,7 @@ void* MapHuge(std::size_t bytes) {
 
 constexpr std::size_t kArenaStart = (sizeof(Arena) + kAlignment - 1) & ~(kAlignment - 1);
 
-void* Allocate(std::size_t size) {
+void* AllocateBlock(std::size_t size) {
     const std::size_t needed = (sizeof(BlockHeader) + size + kAlignment - 1) & ~(kAlignment - 1);
     const std::lock_guard lock(g_mutex);
     BlockHeader* header;
@@ -69,7 +69,7 @@ void* Allocate(std::size_t size) {
     return header + 1;
 }
 
-void Deallocate(void* pointer) {
+void DeallocateBlock(void* pointer) {
     if (!pointer)
         return;
     BlockHeader* header = static_cast<BlockHeader*>(pointer) - 1;
@@ -96,7 +96,7 @@ void Deallocate(void* pointer) {
 // Before main, so that no document ever holds memory from another allocator: one made with
 // malloc and freed here would be freed wrongly.
 const bool g_installed = [] {
-    pugi::set_memory_management_functions(Allocate, Deallocate);
+    pugi::set_memory_management_functions(AllocateBlock, DeallocateBlock);
     return true;
 }();
 
@@ -106,6 +106,10 @@ void document_memory::Install() {
     // Already done before main; the call links this file, and so the initialisation above, into
     // every program that makes documents.
 }
+
+void* document_memory::Allocate(std::size_t size) { return AllocateBlock(size); }
+
+void document_memory::Deallocate(void* pointer) { DeallocateBlock(pointer); }
 
 std::size_t document_memory::BytesInUse() {
     const std::lock_guard lock(g_mutex);

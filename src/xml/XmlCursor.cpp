@@ -1,19 +1,15 @@
 #include "xml/XmlCursor.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstddef>
-#include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "xml/AtomicFileWriter.h"
 #include "xml/DocumentMemory.h"
-#include "xml/FileDescriptor.h"
+#include "xml/FileContent.h"
 #include "xml/XmlText.h"
 #include "xml/XmlWellFormed.h"
 
@@ -41,45 +37,55 @@ pugi::xml_attribute FindAttribute(const pugi::xml_node& element, std::string_vie
     return {};
 }
 
-// Whole content of a file, or the system's reason for failing.
-bool ReadWholeFile(const std::string& path, std::string& content, std::string& reason) {
-    const CFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    struct stat st {};
-    if (::fstat(file.Get(), &st) == 0 && S_ISREG(st.st_mode))
-        content.reserve(static_cast<std::size_t>(st.st_size));
-    char chunk[1 << 16];
-    for (;;) {
-        const ssize_t got = ReadSome(file.Get(), chunk, sizeof chunk);
-        if (got < 0) {
-            reason = std::strerror(errno);
-            return false;
-        }
-        if (got == 0)
-            return true;
-        content.append(chunk, static_cast<std::size_t>(got));
-    }
-}
-
 std::string AtLine(std::string reason, std::size_t line) {
     return std::move(reason) + " at line " + std::to_string(line);
 }
 
-// Parses text into document; why it cannot be parsed, or "" when it was.
-std::string ParseFault(pugi::xml_document& document, std::string_view text) {
-    if (const std::optional<XmlFault> fault = FindWellFormednessFault(text))
-        return AtLine(fault->reason, fault->line);
-    const pugi::xml_parse_result result =
-        document.load_buffer(text.data(), text.size(), kParseOptions);
+// Why pugixml did not take text, or "" when it did.
+std::string ResultFault(const pugi::xml_parse_result& result, std::string_view text) {
     if (result.status == pugi::status_out_of_memory)
         ThrowOutOfMemory();
     if (result)
         return {};
     const auto offset = static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0));
     return AtLine(result.description(), LineAt(text, std::min(offset, text.size())));
+}
+
+// Parses text into document; why it cannot be parsed, or "" when it was.
+std::string ParseFault(pugi::xml_document& document, std::string_view text) {
+    if (const std::optional<XmlFault> fault = FindWellFormednessFault(text))
+        return AtLine(fault->reason, fault->line);
+    return ResultFault(document.load_buffer(text.data(), text.size(), kParseOptions), text);
+}
+
+struct OutlineRelease {
+    void operator()(char* outline) const noexcept { pugi::get_memory_deallocation_function()(outline); }
+};
+using OutlineBuffer = std::unique_ptr<char[], OutlineRelease>;
+
+// The parts of text that lie no deeper than depth, copied together into memory that a document
+// can take over; or why text is not well-formed. Only this copy is kept of the file's bytes.
+std::string OutlineOf(std::string_view text, std::size_t depth, OutlineBuffer& outline,
+                      std::size_t& size) {
+    std::vector<XmlSpan> deeper;
+    if (const std::optional<XmlFault> fault = FindWellFormednessFault(text, depth, deeper))
+        return AtLine(fault->reason, fault->line);
+    std::size_t left = 0;
+    for (const XmlSpan& span : deeper)
+        left += span.end - span.begin;
+    size = text.size() - left;
+    outline.reset(static_cast<char*>(
+        pugi::get_memory_allocation_function()(std::max<std::size_t>(size, 1))));
+    if (!outline)
+        ThrowOutOfMemory();
+    char* out = outline.get();
+    std::size_t from = 0;
+    for (const XmlSpan& span : deeper) {
+        out = std::copy(text.data() + from, text.data() + span.begin, out);
+        from = span.end;
+    }
+    std::copy(text.data() + from, text.data() + text.size(), out);
+    return {};
 }
 
 } // namespace
@@ -134,22 +140,41 @@ bool CXmlCursor::InitDocument(std::string_view text) {
     if (text.empty())
         return CreateDocument();
     pugi::xml_document& document = RequireDocument();
-    return ParseInto(document, text);
+    return Accept(document, ParseFault(document, text));
 }
 
 bool CXmlCursor::LoadFile(const std::string& path) {
     pugi::xml_document& document = RequireDocument();
     document.reset();
     ResetPositions();
-    std::string content;
-    std::string reason;
-    if (!ReadWholeFile(path, content, reason))
-        return RejectParse(reason);
-    return ParseInto(document, content);
+    CFileContent content;
+    if (const auto reason = content.Open(path))
+        return RejectParse(*reason);
+    return Accept(document, ParseFault(document, content.Text()));
 }
 
-bool CXmlCursor::ParseInto(pugi::xml_document& document, std::string_view text) {
-    std::string fault = ParseFault(document, text);
+bool CXmlCursor::LoadFileOutline(const std::string& path, std::size_t depth) {
+    pugi::xml_document& document = RequireDocument();
+    document.reset();
+    ResetPositions();
+    CFileContent content;
+    if (const auto reason = content.Open(path))
+        return RejectParse(*reason);
+    OutlineBuffer outline;
+    std::size_t size = 0;
+    if (std::string fault = OutlineOf(content.Text(), depth, outline, size); !fault.empty())
+        return Accept(document, std::move(fault));
+    // The file goes before its outline is parsed, so that the two never take memory at once.
+    content.Close();
+    // The checker accepts nothing pugixml refuses, so a fault here could only be of the
+    // outline; its line is then one of the outline's.
+    const std::string_view text(outline.get(), size);
+    return Accept(document, ResultFault(document.load_buffer_inplace_own(outline.release(), size,
+                                                                         kParseOptions),
+                                        text));
+}
+
+bool CXmlCursor::Accept(pugi::xml_document& document, std::string fault) {
     if (fault.empty())
         return true;
     document.reset();

@@ -36,6 +36,11 @@ public:
     // file cannot be read or parsed. Positions are reset in every case.
     bool LoadFile(const std::string& path);
 
+    // As LoadFile, for a reader that never looks below a certain depth: the whole file is
+    // checked, but the document keeps only the elements at most depth levels deep (the root
+    // element is level 1), those at depth with their attributes and without their content.
+    bool LoadFileOutline(const std::string& path, std::size_t depth);
+
     // Write the whole document to path (see AtomicFileWriter.h for how). Throws CXmlError naming
     // the path and the system's reason when the file cannot be written.
     void SaveFile(const std::string& path) const;
@@ -85,7 +90,8 @@ private:
     bool CreateDocument();
     void ResetPositions();
     bool RejectParse(std::string reason);
-    bool ParseInto(pugi::xml_document& document, std::string_view text);
+    // True when fault is empty; otherwise the document is emptied and the fault kept.
+    bool Accept(pugi::xml_document& document, std::string fault);
     pugi::xml_node RequireParent() const;
     pugi::xml_document& RequireDocument() const;
 

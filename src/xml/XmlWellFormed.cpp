@@ -141,6 +141,12 @@ class WellFormednessChecker {
 public:
     explicit WellFormednessChecker(std::string_view text) : m_text(text) {}
 
+    // Content of the elements at depth goes into deeper as the check passes it.
+    void ListContentAt(std::size_t depth, std::vector<XmlSpan>& deeper) {
+        m_listedDepth = depth;
+        m_deeper = &deeper;
+    }
+
     void Check() {
         SkipByteOrderMark();
         if (LooksAt("<?xml") && m_pos + 5 < m_text.size() && IsSpace(Byte(m_pos + 5)))
@@ -181,7 +187,15 @@ private:
         return static_cast<unsigned char>(m_text[offset]);
     }
     bool AtEnd() const { return m_pos == m_text.size(); }
-    bool LooksAt(std::string_view what) const { return m_text.substr(m_pos).starts_with(what); }
+    // A byte loop: the strings are short literals, and memcmp's call costs more than they do.
+    bool LooksAt(std::string_view what) const {
+        if (m_text.size() - m_pos < what.size())
+            return false;
+        for (std::size_t i = 0; i < what.size(); ++i)
+            if (m_text[m_pos + i] != what[i])
+                return false;
+        return true;
+    }
     bool LooksAtByte(char c) const { return !AtEnd() && m_text[m_pos] == c; }
 
     [[noreturn]] static void Fail(std::size_t offset, std::string reason) {
@@ -339,6 +353,8 @@ private:
             if (LooksAtByte('>')) {
                 ++m_pos;
                 m_open.push_back(name);
+                if (m_open.size() == m_listedDepth)
+                    m_contentStart = m_pos;
                 return;
             }
             if (LooksAt("/>")) {
@@ -387,6 +403,8 @@ private:
         if (name != m_open.back())
             Fail(start, "end tag '" + Excerpt(name) + "' does not match start tag '" +
                             Excerpt(m_open.back()) + "'");
+        if (m_open.size() == m_listedDepth && start > m_contentStart)
+            m_deeper->push_back({m_contentStart, start});
         m_open.pop_back();
     }
 
@@ -591,17 +609,36 @@ private:
     std::size_t m_pos = 0;
     std::vector<std::string_view> m_open; // names of the open elements, innermost last
     AttributeNames m_attributes;
+    std::size_t m_listedDepth = 0; // none: the root element is level 1
+    std::vector<XmlSpan>* m_deeper = nullptr;
+    std::size_t m_contentStart = 0; // of the open element at m_listedDepth
 };
 
 } // namespace
 
-std::optional<XmlFault> FindWellFormednessFault(std::string_view text) {
+namespace {
+
+std::optional<XmlFault> RunCheck(WellFormednessChecker& checker, std::string_view text) {
     try {
-        WellFormednessChecker(text).Check();
+        checker.Check();
         return std::nullopt;
     } catch (const FaultAt& fault) {
         return XmlFault{fault.reason, LineAt(text, fault.offset)};
     }
+}
+
+} // namespace
+
+std::optional<XmlFault> FindWellFormednessFault(std::string_view text) {
+    WellFormednessChecker checker(text);
+    return RunCheck(checker, text);
+}
+
+std::optional<XmlFault> FindWellFormednessFault(std::string_view text, std::size_t depth,
+                                                std::vector<XmlSpan>& deeper) {
+    WellFormednessChecker checker(text);
+    checker.ListContentAt(depth, deeper);
+    return RunCheck(checker, text);
 }
 
 std::size_t LineAt(std::string_view text, std::size_t offset) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Why a text cannot be loaded as a visitor log, and where.
 struct XmlFault {
@@ -16,6 +17,18 @@ struct XmlFault {
 // nullopt when there is none. pugixml takes many malformed texts as they come, so this runs
 // first; it reads the bytes once, keeps no copy, and never expands or fetches anything.
 std::optional<XmlFault> FindWellFormednessFault(std::string_view text);
+
+// Bytes [begin, end) of a document.
+struct XmlSpan {
+    std::size_t begin;
+    std::size_t end;
+};
+
+// The same check, which also lists, in document order, the content of every element nested
+// depth levels deep (the root element is level 1): what a reader that never looks deeper can
+// leave out. The list is complete only when there is no fault.
+std::optional<XmlFault> FindWellFormednessFault(std::string_view text, std::size_t depth,
+                                                std::vector<XmlSpan>& deeper);
 
 // 1-based line of the byte at offset (offset may be text.size()); LF, CR LF and a lone CR
 // each end a line, as an XML parser counts them.

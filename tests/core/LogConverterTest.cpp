@@ -23,15 +23,24 @@ std::string Line(const std::string& host, const std::string& bytes, const std::s
            " \"-\" \"" + agent + "\"\n";
 }
 
-// Converts log text; the document stays in the converter.
+// Converts log text and reads back the visitor log it saves.
 class Conversion {
 public:
     explicit Conversion(std::string_view log) {
         WriteBytes(dir.File("access.log"), log);
+        owner.savePath = dir.File("visitors.xml").string();
     }
-    bool Run() { return converter.ConvertLogToXml(dir.File("access.log").string()); }
-    pugi::xml_node Root() const { return converter.m_xmlConvert.Document()->child("dataroot"); }
-    std::vector<pugi::xml_node> Visitors() const {
+    bool Run() {
+        std::filesystem::remove(dir.File("visitors.xml"));
+        saved.reset();
+        return converter.ConvertLogToXml(dir.File("access.log").string());
+    }
+    pugi::xml_node Root() {
+        if (!saved.first_child() && owner.savePath)
+            saved.load_file(owner.savePath->c_str());
+        return saved.child("dataroot");
+    }
+    std::vector<pugi::xml_node> Visitors() {
         std::vector<pugi::xml_node> visitors;
         for (pugi::xml_node v : Root().children("visitor"))
             visitors.push_back(v);
@@ -41,6 +50,7 @@ public:
     TempDir dir;
     RecordingOwner owner;
     CLogConverter converter{owner, [] { return -60; }};
+    pugi::xml_document saved;
 };
 
 // Element names, attributes (in order) and texts must agree; "(any)" in the expected file
@@ -93,7 +103,7 @@ TEST(LogConverter, TotalsThenTheSaveThenCompletionThenTheBarEndsFull) {
     EXPECT_EQ(tail, (std::vector<std::string>{"totals 3 5 8", "output path", "complete", "range 100",
                                               "pos 100"}));
     ASSERT_TRUE(c.owner.outcome);
-    EXPECT_EQ(c.owner.outcome->path, "/dev/null");
+    EXPECT_EQ(c.owner.outcome->path, c.dir.File("visitors.xml").string());
     EXPECT_FALSE(c.owner.outcome->error);
 }
 
@@ -268,7 +278,7 @@ TEST(LogConverter, UnreadableLogThrowsAndBuildsNothing) {
                   "cannot open access log '" + missing + "': No such file or directory");
     }
     EXPECT_TRUE(c.owner.calls.empty());
-    EXPECT_FALSE(c.Root());
+    EXPECT_FALSE(c.converter.m_xmlConvert.Document()->first_child());
 }
 
 TEST(LogConverter, StopRequestEndsWithoutCompletion) {

@@ -554,3 +554,44 @@ TEST(XmlCursor, SaveFileFailureNamesThePathAndTheReason) {
     }
     EXPECT_FALSE(std::filesystem::exists(path));
 }
+
+TEST(XmlCursor, LoadFileOutlineKeepsWhatLiesNoDeeperThanTheDepth) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string outline; // Dump of the document loaded to depth 3
+    };
+    const Case cases[] = {
+        {"content of the third level goes, its attributes stay",
+         "<a><b x='1'><c y='2'><d>t</d>text<e/></c><c/></b></a>",
+         "a(b[x=1](c[y=2] c))"},
+        {"comments, CDATA and instructions deep down",
+         "<a><b><c><!-- > --><![CDATA[<z>]]><?pi <y>?></c></b></a>", "a(b(c))"},
+        {"the same name at several levels",
+         "<c><c><c><c><c/></c></c></c></c>", "c(c(c))"},
+        {"text and markup above the depth stay",
+         "<?xml version=\"1.0\"?><!-- top --><a>one<b>two<c>gone</c></b></a>",
+         "a(\"one\" b(\"two\" c))"},
+        {"a shallow document is whole", "<a><b>t</b></a>", "a(b(\"t\"))"},
+    };
+    TempDir dir;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        WriteBytes(dir.File("doc.xml"), test.text);
+        CXmlCursor cursor;
+        ASSERT_TRUE(cursor.LoadFileOutline(dir.File("doc.xml").string(), 3)) << cursor.GetParseError();
+        EXPECT_EQ(Dump(cursor), test.outline);
+        EXPECT_EQ(Where(cursor), "#doc - -");
+    }
+}
+
+TEST(XmlCursor, LoadFileOutlineStillRefusesFaultsItLeavesOut) {
+    TempDir dir;
+    WriteBytes(dir.File("doc.xml"), "<a><b><c>\n<d>&bad;</d></c></b></a>");
+    CXmlCursor cursor;
+    EXPECT_FALSE(cursor.LoadFileOutline(dir.File("doc.xml").string(), 3));
+    EXPECT_EQ(cursor.GetParseError(), "undefined entity '&bad;' at line 2");
+    EXPECT_FALSE(cursor.Document()->first_child());
+    EXPECT_FALSE(cursor.LoadFileOutline(dir.File("missing.xml").string(), 3));
+    EXPECT_EQ(cursor.GetParseError(), "No such file or directory");
+}

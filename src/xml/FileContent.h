@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The whole content of a file for reading. A regular file is mapped, so that its bytes come
+// straight from the page cache instead of being copied into fresh memory that the system must
+// first clear; anything else (a pipe, a device) is read.
+class CFileContent {
+public:
+    CFileContent() = default;
+    ~CFileContent();
+    CFileContent(const CFileContent&) = delete;
+    CFileContent& operator=(const CFileContent&) = delete;
+
+    // The system's reason when the file cannot be read.
+    std::optional<std::string> Open(const std::string& path);
+    std::string_view Text() const { return m_text; }
+    // Gives the content up before the object ends.
+    void Close();
+
+private:
+    std::string_view m_text;
+    void* m_mapping = nullptr;
+    std::string m_read; // what could not be mapped
+};
