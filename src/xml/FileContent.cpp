@@ -12,6 +12,7 @@
 CFileContent::~CFileContent() { Close(); }
 
 void CFileContent::Close() {
+    m_guard.Release();
     if (m_mapping)
         ::munmap(m_mapping, m_text.size());
     m_mapping = nullptr;
@@ -28,13 +29,15 @@ std::optional<std::string> CFileContent::Open(const std::string& path) {
     if (::fstat(file.Get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
         const auto size = static_cast<std::size_t>(st.st_size);
         void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.Get(), 0);
-        if (mapping != MAP_FAILED) {
+        if (mapping != MAP_FAILED && m_guard.Watch(static_cast<const char*>(mapping), size)) {
             // Read front to back, once.
             ::madvise(mapping, size, MADV_SEQUENTIAL);
             m_mapping = mapping;
             m_text = std::string_view(static_cast<const char*>(mapping), size);
             return std::nullopt;
         }
+        if (mapping != MAP_FAILED)
+            ::munmap(mapping, size);
     }
     char chunk[1 << 16];
     for (;;) {

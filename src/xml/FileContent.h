@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "xml/MappingGuard.h"
+
 // The whole content of a file for reading. A regular file is mapped, so that its bytes come
 // straight from the page cache instead of being copied into fresh memory that the system must
 // first clear; anything else (a pipe, a device) is read.
@@ -17,11 +19,15 @@ public:
     // The system's reason when the file cannot be read.
     std::optional<std::string> Open(const std::string& path);
     std::string_view Text() const { return m_text; }
+    // Whether the file was cut short while its mapping was read: Text() then holds zeros where
+    // the lost bytes were, and must not be taken for the file. Ask before Close.
+    bool CutShort() const { return m_guard.PagesLost(); }
     // Gives the content up before the object ends.
     void Close();
 
 private:
     std::string_view m_text;
     void* m_mapping = nullptr;
+    CMappingGuard m_guard;
     std::string m_read; // what could not be mapped
 };

@@ -15,6 +15,9 @@
 
 namespace {
 
+// Why a file that shrank while it was read is refused: what was read is not the file.
+constexpr const char* kCutShortReason = "the file was cut short while it was being read";
+
 // The declaration is kept so that a saved document keeps it; text that is only whitespace is
 // kept when it is an element's only content (<agent>   </agent>), so that it survives a save
 // and a load. Everything else about a well-formed document has been checked before pugixml
@@ -150,7 +153,10 @@ bool CXmlCursor::LoadFile(const std::string& path) {
     CFileContent content;
     if (const auto reason = content.Open(path))
         return RejectParse(*reason);
-    return Accept(document, ParseFault(document, content.Text()));
+    std::string fault = ParseFault(document, content.Text());
+    if (content.CutShort())
+        fault = kCutShortReason;
+    return Accept(document, std::move(fault));
 }
 
 bool CXmlCursor::LoadFileOutline(const std::string& path, std::size_t depth) {
@@ -162,7 +168,10 @@ bool CXmlCursor::LoadFileOutline(const std::string& path, std::size_t depth) {
         return RejectParse(*reason);
     OutlineBuffer outline;
     std::size_t size = 0;
-    if (std::string fault = OutlineOf(content.Text(), depth, outline, size); !fault.empty())
+    std::string fault = OutlineOf(content.Text(), depth, outline, size);
+    if (content.CutShort())
+        fault = kCutShortReason;
+    if (!fault.empty())
         return Accept(document, std::move(fault));
     // The file goes before its outline is parsed, so that the two never take memory at once.
     content.Close();
