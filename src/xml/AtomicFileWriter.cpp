@@ -52,12 +52,26 @@ private:
     static constexpr std::size_t kBufferSize = 1 << 16;
 
     void WriteAll(const char* data, std::size_t size) {
-        if (!m_error)
-            m_error = ::WriteAll(m_fd, data, size);
+        if (m_error)
+            return;
+        m_error = ::WriteAll(m_fd, data, size);
+        m_written += size;
+        // The disk starts on what is written while the rest is produced, so the closing fsync
+        // waits for the last stretch only. Not a file (a pipe, a device): nothing to start.
+        if (m_written - m_writebackStarted >= kWritebackStretch) {
+            ::sync_file_range(m_fd, static_cast<off_t>(m_writebackStarted),
+                              static_cast<off_t>(m_written - m_writebackStarted),
+                              SYNC_FILE_RANGE_WRITE);
+            m_writebackStarted = m_written;
+        }
     }
+
+    static constexpr std::uint64_t kWritebackStretch = 8 << 20;
 
     int m_fd;
     int m_error = 0;
+    std::uint64_t m_written = 0;
+    std::uint64_t m_writebackStarted = 0;
     std::vector<char> m_buffer;
 };
 
