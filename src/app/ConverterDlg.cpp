@@ -43,6 +43,11 @@ CConverterDlg::~CConverterDlg() {
     // Before any member goes: the workers still use this dialog while they end.
     m_job.Stop();
     m_analysis.Stop();
+    // The base class hides the window as it goes, which moves the focus; this part of the
+    // dialog is gone by then.
+    disconnect(m_focusWatch);
+    if (m_listVisitors)
+        m_listVisitors->removeEventFilter(this);
 }
 
 QWidget* CConverterDlg::CreateControl(const ControlTemplate& item, QWidget* parent) {
@@ -97,8 +102,8 @@ bool CConverterDlg::OnInitDialog() {
     }};
     for (const auto& [nID, handler] : commands)
         connect(qobject_cast<QPushButton*>(GetDlgItem(nID)), &QPushButton::clicked, this, handler);
-    connect(qApp, &QApplication::focusChanged, this,
-            [this](QWidget*, QWidget* pNow) { UpdateDefaultButton(pNow); });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
+                           [this](QWidget*, QWidget* pNow) { UpdateDefaultButton(pNow); });
     m_listVisitors->installEventFilter(this);
     return true;
 }

@@ -131,6 +131,7 @@ private:
                     const QString& defaultSuffix);
 
     CVisitorListModel* m_pVisitorModel = nullptr;
+    QMetaObject::Connection m_focusWatch; // the default button follows the focus
     mutable std::mutex m_exchangeMutex;
     // Written by the worker, read once it has been joined: the user kept a file that is no
     // visitor log; why the conversion failed.
