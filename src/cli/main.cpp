@@ -14,6 +14,8 @@
 #include "analyze/VisitorLogAnalysis.h"
 #include "cli/AnalysisPrinter.h"
 #include "cli/CliOwner.h"
+#include "cli/RejectsFile.h"
+#include "cli/SkippedLinesNote.h"
 #include "cli/TerminalText.h"
 #include "convert/ConvertError.h"
 #include "convert/OutputPathCheck.h"
@@ -87,17 +89,33 @@ bool IsStandardOutput(const std::string& path) {
            out.st_dev == target.st_dev && out.st_ino == target.st_ino;
 }
 
-int RunConvert(const std::string& accessLog, const std::string& visitorLog, bool localTime,
-               bool quiet, bool force) {
-    const bool showProgress = !quiet && ::isatty(STDERR_FILENO);
-    CCliOwner owner(visitorLog, localTime, showProgress, force);
+struct ConvertRequest {
+    std::string accessLog;
+    std::string visitorLog;
+    std::optional<std::string> rejectsPath;
+    bool localTime = false;
+    bool quiet = false;
+    bool force = false;
+};
+
+int RunConvert(const ConvertRequest& request) {
+    const std::string& accessLog = request.accessLog;
+    const std::string& visitorLog = request.visitorLog;
+    const bool showProgress = !request.quiet && ::isatty(STDERR_FILENO);
+    std::optional<CRejectsFile> rejects;
+    CCliOwner owner(visitorLog, request.localTime, showProgress, request.force);
     CLogConverter converter(owner);
     try {
         // Everything that would make the save fail is told before the work, not after it.
         RefuseUnwritableOutput(visitorLog);
         RefuseToOverwriteAccessLog(accessLog, visitorLog);
-        if (!force)
+        if (!request.force)
             RefuseToReplaceNonVisitorLog(visitorLog);
+        if (request.rejectsPath) {
+            rejects.emplace(*request.rejectsPath);
+            rejects->RefuseUnwritableTarget(accessLog);
+            owner.ListRejectsIn(&*rejects);
+        }
         converter.ConvertLogToXml(accessLog);
     } catch (const std::exception& error) {
         if (showProgress)
@@ -108,8 +126,15 @@ int RunConvert(const std::string& accessLog, const std::string& visitorLog, bool
     }
     if (const std::optional<std::string>& failure = owner.SaveError())
         return Fail(*failure);
+    if (rejects)
+        if (const std::optional<std::string> failure = rejects->Save())
+            return Fail(*failure);
     if (converter.LinesRead() > 0 && converter.AcceptedLines() == 0)
         PrintMessage("warning: no line of '" + accessLog + "' is an access-log line");
+    if (const std::string note =
+            SkippedLinesNote(converter.Rejects(), converter.LinesRead(), request.rejectsPath);
+        !note.empty())
+        PrintMessage(note);
     // With the visitor log on standard output, the totals must not end up inside it.
     (IsStandardOutput(visitorLog) ? std::cerr : std::cout) << owner.TotalsText();
     return FinishOutput();
@@ -138,20 +163,23 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", "Tallyvane " TALLYVANE_VERSION_TEXT);
     app.require_subcommand(1);
 
-    bool localTime = false;
-    bool quiet = false;
-    bool force = false;
-    std::string accessLog, visitorLog, format = "table";
+    ConvertRequest request;
+    std::string rejectsPath;
+    std::string visitorLog, format = "table";
 
     CLI::App* convert = app.add_subcommand(
         "convert", "Convert ACCESS_LOG into the visitor log VISITOR_LOG and print its totals");
-    convert->add_flag("--local-time", localTime,
+    convert->add_flag("--local-time", request.localTime,
                       "Write visit dates in this computer's standard time instead of the log's");
-    convert->add_flag("--quiet", quiet, "Draw no progress bar");
-    convert->add_flag("--force", force,
+    convert->add_flag("--quiet", request.quiet, "Draw no progress bar");
+    convert->add_flag("--force", request.force,
                       "Replace VISITOR_LOG even when it is a file that is not a visitor log");
-    convert->add_option("ACCESS_LOG", accessLog, "Access log to read")->required();
-    convert->add_option("VISITOR_LOG", visitorLog, "Visitor log to write (replaced whole)")
+    CLI::Option* rejectsOption = convert->add_option(
+        "--rejects", rejectsPath,
+        "Write every skipped line to FILE: line number, reason and text, separated by tabs");
+    rejectsOption->type_name("FILE");
+    convert->add_option("ACCESS_LOG", request.accessLog, "Access log to read")->required();
+    convert->add_option("VISITOR_LOG", request.visitorLog, "Visitor log to write (replaced whole)")
         ->required();
 
     CLI::App* analyze = app.add_subcommand(
@@ -176,15 +204,19 @@ int main(int argc, char** argv) {
     }
 
     try {
-        if (convert->parsed())
-            return RunConvert(accessLog, visitorLog, localTime, quiet, force);
+        if (convert->parsed()) {
+            if (rejectsOption->count() > 0)
+                request.rejectsPath = rejectsPath;
+            return RunConvert(request);
+        }
         return RunAnalyze(visitorLog, format);
     } catch (const std::exception& error) {
         if (!IsOutOfMemory(error))
             return Fail(error.what());
         // Told only here, once the command's document has given its memory back.
         if (convert->parsed())
-            return Fail("cannot convert access log '" + accessLog + "': not enough memory");
+            return Fail("cannot convert access log '" + request.accessLog +
+                        "': not enough memory");
         return Fail("cannot load visitor log '" + visitorLog + "': not enough memory");
     }
 }

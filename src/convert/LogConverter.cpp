@@ -63,9 +63,13 @@ bool CLogConverter::ConvertLogToXml(const std::string& path) {
         consumed += reader.LastLineLength();
         ++m_nLinesRead;
         record.Clear();
-        if (ParseLogLine(line, record, m_owner.IsLocalTime(), m_biasSource)) {
+        const LogTimeForm timeForm =
+            m_owner.IsLocalTime() ? LogTimeForm::LocalStandardTime : LogTimeForm::AsLogged;
+        if (ParseLogLine(line, record, timeForm, m_biasSource)) {
             ++m_nAcceptedLines;
             AddLine(record);
+        } else {
+            RejectLine(line, reader.LastLineLength() > static_cast<std::int64_t>(line.size()));
         }
         const std::int64_t position = reader.IsCompressed() ? reader.CompressedPos() : consumed;
         if (range > 0 && position >= nextReport) {
@@ -98,6 +102,7 @@ void CLogConverter::StartDocument(const std::string& created) {
     m_strPreviousHost.clear();
     m_nPreviousVisitor = 0;
     m_nLinesRead = m_nAcceptedLines = 0;
+    m_rejects.Clear();
     m_nTotalVisits = m_nTotalPages = m_nTotalKB = 0;
 }
 
@@ -152,6 +157,13 @@ void CLogConverter::AddLine(const CLogRecord& record) {
     visitor.pages = SaturatingAdd(visitor.pages, 1);
     visitor.bytes = SaturatingAdd(visitor.bytes, record.m_nBytes);
     m_visitors.AddVisit(m_nPreviousVisitor, record);
+}
+
+void CLogConverter::RejectLine(std::string_view line, bool cutForLength) {
+    const RejectReason reason =
+        cutForLength ? RejectReason::LineTooLong : RejectionOf(line).value_or(RejectReason::EmptyLine);
+    m_rejects.Add(m_nLinesRead, reason, line);
+    m_owner.ListRejectedLine(m_nLinesRead, reason, line);
 }
 
 void CLogConverter::WriteTotals() {

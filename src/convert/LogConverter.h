@@ -8,6 +8,7 @@
 #include "convert/LocalTime.h"
 #include "convert/LogRecord.h"
 #include "convert/OutputPathCheck.h"
+#include "convert/RejectTally.h"
 #include "convert/VisitorStore.h"
 #include "xml/XmlCursor.h"
 
@@ -41,6 +42,11 @@ public:
     virtual bool IsLocalTime() const = 0;
     // Asked between lines; true makes the conversion stop without completing.
     virtual bool IsStopRequested() const { return false; }
+    // Every line that is not an access-log line, as it is read (line numbers from 1); the
+    // converter itself keeps only the first ones, so an owner that lists them all writes them
+    // out as they come.
+    virtual void ListRejectedLine(std::int64_t /*lineNumber*/, RejectReason /*reason*/,
+                                  std::string_view /*line*/) {}
 };
 
 // Value of the vendor attribute of every visitor log.
@@ -66,6 +72,8 @@ public:
     // Lines the last conversion read, and how many of them were access-log lines.
     std::int64_t LinesRead() const { return m_nLinesRead; }
     std::int64_t AcceptedLines() const { return m_nAcceptedLines; }
+    // The lines the last conversion skipped: counts by reason and the first samples.
+    const CRejectTally& Rejects() const { return m_rejects; }
 
     // dataroot with its attributes; its visitors are kept in m_visitors.
     CXmlCursor m_xmlConvert;
@@ -76,6 +84,7 @@ private:
 
     void StartDocument(const std::string& created);
     void AddLine(const CLogRecord& record);
+    void RejectLine(std::string_view line, bool cutForLength);
     void WriteTotals();
 
     IConvertOwner& m_owner;
@@ -86,6 +95,7 @@ private:
     std::string m_strPreviousHost;
     std::int64_t m_nLinesRead = 0;
     std::int64_t m_nAcceptedLines = 0;
+    CRejectTally m_rejects;
     std::int64_t m_nTotalVisits = 0;
     std::int64_t m_nTotalPages = 0;
     std::int64_t m_nTotalKB = 0;
