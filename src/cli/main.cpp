@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -93,10 +94,27 @@ struct ConvertRequest {
     std::string accessLog;
     std::string visitorLog;
     std::optional<std::string> rejectsPath;
+    ConvertOptions options;
     bool localTime = false;
     bool quiet = false;
     bool force = false;
 };
+
+// "30" as 30; nothing for zero, a sign, blanks, a fraction or a number past 64 bits.
+std::optional<std::int64_t> PositiveWholeNumber(std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || text.front() == '-' || error != std::errc() ||
+        end != text.data() + text.size() || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+// The visit rule in words, for a conversion that does not use the default one.
+std::string IdleRuleText(std::int64_t minutes) {
+    return "a visit ends after " + std::to_string(minutes) +
+           (minutes == 1 ? " minute" : " minutes") + " without a request from that host";
+}
 
 int RunConvert(const ConvertRequest& request) {
     const std::string& accessLog = request.accessLog;
@@ -116,7 +134,7 @@ int RunConvert(const ConvertRequest& request) {
             rejects->RefuseUnwritableTarget(accessLog);
             owner.ListRejectsIn(&*rejects);
         }
-        converter.ConvertLogToXml(accessLog);
+        converter.ConvertLogToXml(accessLog, request.options);
     } catch (const std::exception& error) {
         if (showProgress)
             std::cerr << "\r\033[K";
@@ -129,6 +147,8 @@ int RunConvert(const ConvertRequest& request) {
     if (rejects)
         if (const std::optional<std::string> failure = rejects->Save())
             return Fail(*failure);
+    if (request.options.idleMinutes)
+        PrintMessage(IdleRuleText(*request.options.idleMinutes));
     if (converter.LinesRead() > 0 && converter.AcceptedLines() == 0)
         PrintMessage("warning: no line of '" + accessLog + "' is an access-log line");
     if (const std::string note =
@@ -164,7 +184,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
 
     ConvertRequest request;
-    std::string rejectsPath;
+    std::string rejectsPath, idleMinutes;
     std::string visitorLog, format = "table";
 
     CLI::App* convert = app.add_subcommand(
@@ -174,6 +194,11 @@ int main(int argc, char** argv) {
     convert->add_flag("--quiet", request.quiet, "Draw no progress bar");
     convert->add_flag("--force", request.force,
                       "Replace VISITOR_LOG even when it is a file that is not a visitor log");
+    CLI::Option* idleOption = convert->add_option(
+        "--idle-minutes", idleMinutes,
+        "End a visit after N minutes without a request from its host, instead of when the host "
+        "changes from the previous line");
+    idleOption->type_name("N");
     CLI::Option* rejectsOption = convert->add_option(
         "--rejects", rejectsPath,
         "Write every skipped line to FILE: line number, reason and text, separated by tabs");
@@ -207,6 +232,12 @@ int main(int argc, char** argv) {
         if (convert->parsed()) {
             if (rejectsOption->count() > 0)
                 request.rejectsPath = rejectsPath;
+            if (idleOption->count() > 0) {
+                request.options.idleMinutes = PositiveWholeNumber(idleMinutes);
+                if (!request.options.idleMinutes)
+                    return FailUsage("--idle-minutes takes a positive whole number of minutes, not '" +
+                                     idleMinutes + "'");
+            }
             return RunConvert(request);
         }
         return RunAnalyze(visitorLog, format);

@@ -234,3 +234,13 @@ std::string ToLocalLogTimeWithDaylightSaving(std::string_view date, std::string_
         return {};
     return LocalLogTimeText(*utc, *bias);
 }
+
+std::optional<std::int64_t> LogInstant(std::string_view dateAndZone) {
+    const std::size_t blank = dateAndZone.find(' ');
+    if (blank == std::string_view::npos)
+        return std::nullopt;
+    const auto utc = LogTimeInUtc(dateAndZone.substr(0, blank), dateAndZone.substr(blank + 1));
+    if (!utc)
+        return std::nullopt;
+    return utc->SecondsSinceEpoch();
+}

@@ -42,11 +42,14 @@ std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
 CLogConverter::CLogConverter(IConvertOwner& owner, LocalBiasSource biasSource)
     : m_owner(owner), m_biasSource(std::move(biasSource)) {}
 
-bool CLogConverter::ConvertLogToXml(const std::string& path) {
+bool CLogConverter::ConvertLogToXml(const std::string& path, const ConvertOptions& options) {
     CLogLineReader reader(path);
     m_sourceLog = reader.Identity();
     const std::string created = CurrentLocalTimeText();
     StartDocument(created);
+    m_idleRule.reset();
+    if (options.idleMinutes)
+        m_idleRule.emplace(*options.idleMinutes);
 
     const std::int64_t range = reader.FileSize();
     const std::int64_t step = std::max<std::int64_t>(1, range / kProgressUpdatesPerFile);
@@ -109,6 +112,7 @@ void CLogConverter::StartDocument(const std::string& created) {
 void CLogConverter::ReleaseDocument() {
     m_xmlConvert.InitDocument();
     m_visitors.Clear();
+    m_idleRule.reset();
 }
 
 SaveOutcome CLogConverter::SaveVisitorLog(const std::string& outputPath) {
@@ -140,23 +144,25 @@ void CLogConverter::AddLine(const CLogRecord& record) {
     std::string hostStorage;
     const std::string_view host = ToXmlSafeText(record.m_strHost, hostStorage);
 
-    if (m_visitors.Size() > 0 && host == m_strPreviousHost) {
-        // The visit goes on: only the counters move.
-        CVisitorStore::Visitor& visitor = m_visitors[m_nPreviousVisitor];
-        visitor.pages = SaturatingAdd(visitor.pages, 1);
-        visitor.bytes = SaturatingAdd(visitor.bytes, record.m_nBytes);
-        return;
+    const bool hostChanged = m_visitors.Size() == 0 || host != m_strPreviousHost;
+    if (hostChanged) {
+        m_strPreviousHost = host;
+        const std::optional<std::size_t> known = m_visitors.Find(host);
+        m_nPreviousVisitor = known ? *known : m_visitors.AddVisitor(host);
     }
+    const bool startsVisit =
+        m_idleRule ? m_idleRule->StartsVisit(m_nPreviousVisitor, LogInstant(record.m_strDate),
+                                             hostChanged)
+                   : hostChanged;
 
-    m_strPreviousHost = host;
-    m_nTotalVisits = SaturatingAdd(m_nTotalVisits, 1);
-    const std::optional<std::size_t> known = m_visitors.Find(host);
-    m_nPreviousVisitor = known ? *known : m_visitors.AddVisitor(host);
     CVisitorStore::Visitor& visitor = m_visitors[m_nPreviousVisitor];
-    visitor.visits = SaturatingAdd(visitor.visits, 1);
     visitor.pages = SaturatingAdd(visitor.pages, 1);
     visitor.bytes = SaturatingAdd(visitor.bytes, record.m_nBytes);
-    m_visitors.AddVisit(m_nPreviousVisitor, record);
+    if (startsVisit) {
+        m_nTotalVisits = SaturatingAdd(m_nTotalVisits, 1);
+        visitor.visits = SaturatingAdd(visitor.visits, 1);
+        m_visitors.AddVisit(m_nPreviousVisitor, record);
+    }
 }
 
 void CLogConverter::RejectLine(std::string_view line, bool cutForLength) {

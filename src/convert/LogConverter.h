@@ -9,6 +9,7 @@
 #include "convert/LogRecord.h"
 #include "convert/OutputPathCheck.h"
 #include "convert/RejectTally.h"
+#include "convert/VisitRule.h"
 #include "convert/VisitorStore.h"
 #include "xml/XmlCursor.h"
 
@@ -49,6 +50,13 @@ public:
                                   std::string_view /*line*/) {}
 };
 
+// How one conversion reads the log, fixed when it starts.
+struct ConvertOptions {
+    // "a visit ends after N minutes without a request from that host"; without it, a visit ends
+    // when the host changes from the previous line.
+    std::optional<std::int64_t> idleMinutes;
+};
+
 // Value of the vendor attribute of every visitor log.
 inline constexpr std::string_view kVisitorLogVendor = "Orvella LLC.";
 
@@ -63,7 +71,7 @@ public:
     // was read; false when the owner asked to stop. Throws CConvertError when the log cannot be
     // opened or read (the document then holds no visitor log), and passes on what OutputPath
     // throws.
-    bool ConvertLogToXml(const std::string& path);
+    bool ConvertLogToXml(const std::string& path, const ConvertOptions& options = {});
 
     // Gives the memory of the last conversion's document back once it has been saved (or could
     // not be): a large log's document takes gigabytes that an idle window should not keep.
@@ -91,6 +99,7 @@ private:
     FileIdentity m_sourceLog; // the log being read, known by its open descriptor
     LocalBiasSource m_biasSource;
     CVisitorStore m_visitors;
+    std::optional<CIdleVisitRule> m_idleRule; // nothing: the host-change rule alone
     std::size_t m_nPreviousVisitor = 0; // visitor of the previous parsed line
     std::string m_strPreviousHost;
     std::int64_t m_nLinesRead = 0;

@@ -79,6 +79,22 @@ expect "rejects over the access log" 1 '' "cannot write rejects file '$work/kept
 check "access log kept under --rejects" cmp -s "$log" "$work/kept.log"
 expect "--rejects without its file" 2 '' '.' -- "$cli" convert --rejects
 
+# The idle rule: 10.0.0.1's four requests lie within 4 min 29 s, its longest pause 4 min 23 s.
+idle_rule() { echo "^tallyvane-cli: a visit ends after $1 without a request from that host\$"; }
+expect "--idle-minutes joins a host's visits" 0 '^Total Visitors: 2$' "$(idle_rule '30 minutes')" \
+    -- "$cli" convert --quiet --idle-minutes 30 "$log" "$work/idle.xml"
+check "one visit for the host interrupted by another" grep -q 'host="10.0.0.1" visits="1" pages="4"' "$work/idle.xml"
+expect "--idle-minutes shorter than a pause" 0 '^Total Visitors: 3$' "$(idle_rule '4 minutes')" \
+    -- "$cli" convert --quiet --idle-minutes 4 "$log" "$work/idle.xml"
+expect "--idle-minutes=1 in the singular" 0 '^Total Visitors: 3$' "$(idle_rule '1 minute')" \
+    -- "$cli" convert --quiet --idle-minutes=1 "$log" "$work/idle.xml"
+for bad in 0 -5 +5 1.5 x '' 99999999999999999999; do
+    expect "--idle-minutes '$bad' is a usage error" 2 '' "^tallyvane-cli: --idle-minutes takes a positive whole number of minutes, not '${bad//[+.]/\\&}'\$" \
+        -- "$cli" convert --quiet --idle-minutes "$bad" "$log" "$work/never.xml"
+done
+check "no visitor log for a bad --idle-minutes" test ! -e "$work/never.xml"
+expect "--idle-minutes without its number" 2 '' '.' -- "$cli" convert "$log" "$work/never.xml" --idle-minutes
+
 cp "$log" "$work/same.log"
 ln -s same.log "$work/alias.log"
 expect "output is the access log" 1 '' "cannot write visitor log '$work/alias.log': it is the access log being converted" \

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The idle rule: a host's request starts a new visit when that host's previous request (its last
+// line whose date could be read) was more than the limit earlier; other hosts' lines in between
+// do not matter. Exactly the limit, or a time earlier than the previous one (clock skew, merged
+// logs), goes on with the visit. A line without a readable date, or the first readable date of a
+// host, leaves the decision to the rule that a visit ends when the host changes.
+class CIdleVisitRule {
+public:
+    explicit CIdleVisitRule(std::int64_t idleMinutes);
+
+    // Whether the line of visitor number n at instant (seconds since 1970, UTC) starts a visit;
+    // hostChanged is the answer of the host-change rule for the line.
+    bool StartsVisit(std::size_t n, std::optional<std::int64_t> instant, bool hostChanged);
+
+private:
+    static constexpr std::int64_t kNoInstant = INT64_MIN;
+
+    std::int64_t m_limitSeconds;
+    std::vector<std::int64_t> m_lastInstant; // by visitor number
+};
