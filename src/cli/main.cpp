@@ -184,13 +184,15 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
 
     ConvertRequest request;
-    std::string rejectsPath, idleMinutes;
+    std::string rejectsPath, idleMinutes, localTimeForm;
     std::string visitorLog, format = "table";
 
     CLI::App* convert = app.add_subcommand(
         "convert", "Convert ACCESS_LOG into the visitor log VISITOR_LOG and print its totals");
-    convert->add_flag("--local-time", request.localTime,
-                      "Write visit dates in this computer's standard time instead of the log's");
+    CLI::Option* localTimeOption = convert->add_flag(
+        "--local-time{standard}", localTimeForm,
+        "Write visit dates in this computer's standard time instead of the log's; "
+        "--local-time=dst with the offset in force at each date, daylight saving included");
     convert->add_flag("--quiet", request.quiet, "Draw no progress bar");
     convert->add_flag("--force", request.force,
                       "Replace VISITOR_LOG even when it is a file that is not a visitor log");
@@ -232,6 +234,13 @@ int main(int argc, char** argv) {
         if (convert->parsed()) {
             if (rejectsOption->count() > 0)
                 request.rejectsPath = rejectsPath;
+            if (localTimeOption->count() > 0) {
+                if (localTimeForm != "standard" && localTimeForm != "dst")
+                    return FailUsage("--local-time takes no value or 'dst', not '" +
+                                     localTimeForm + "'");
+                request.localTime = true;
+                request.options.localTimeWithDaylightSaving = localTimeForm == "dst";
+            }
             if (idleOption->count() > 0) {
                 request.options.idleMinutes = PositiveWholeNumber(idleMinutes);
                 if (!request.options.idleMinutes)

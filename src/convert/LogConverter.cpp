@@ -50,6 +50,8 @@ bool CLogConverter::ConvertLogToXml(const std::string& path, const ConvertOption
     m_idleRule.reset();
     if (options.idleMinutes)
         m_idleRule.emplace(*options.idleMinutes);
+    m_localTimeForm = options.localTimeWithDaylightSaving ? LogTimeForm::LocalWithDaylightSaving
+                                                          : LogTimeForm::LocalStandardTime;
 
     const std::int64_t range = reader.FileSize();
     const std::int64_t step = std::max<std::int64_t>(1, range / kProgressUpdatesPerFile);
@@ -66,8 +68,7 @@ bool CLogConverter::ConvertLogToXml(const std::string& path, const ConvertOption
         consumed += reader.LastLineLength();
         ++m_nLinesRead;
         record.Clear();
-        const LogTimeForm timeForm =
-            m_owner.IsLocalTime() ? LogTimeForm::LocalStandardTime : LogTimeForm::AsLogged;
+        const LogTimeForm timeForm = m_owner.IsLocalTime() ? m_localTimeForm : LogTimeForm::AsLogged;
         if (ParseLogLine(line, record, timeForm, m_biasSource)) {
             ++m_nAcceptedLines;
             AddLine(record);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "convert/LocalTime.h"
+#include "convert/LogLineParser.h"
 #include "convert/LogRecord.h"
 #include "convert/OutputPathCheck.h"
 #include "convert/RejectTally.h"
@@ -55,6 +56,9 @@ struct ConvertOptions {
     // "a visit ends after N minutes without a request from that host"; without it, a visit ends
     // when the host changes from the previous line.
     std::optional<std::int64_t> idleMinutes;
+    // With the owner's local-time option on: each date converted with the offset in force at its
+    // instant, daylight saving included, instead of the standard-time offset all year.
+    bool localTimeWithDaylightSaving = false;
 };
 
 // Value of the vendor attribute of every visitor log.
@@ -100,6 +104,7 @@ private:
     LocalBiasSource m_biasSource;
     CVisitorStore m_visitors;
     std::optional<CIdleVisitRule> m_idleRule; // nothing: the host-change rule alone
+    LogTimeForm m_localTimeForm = LogTimeForm::LocalStandardTime; // when the owner asks for it
     std::size_t m_nPreviousVisitor = 0; // visitor of the previous parsed line
     std::string m_strPreviousHost;
     std::int64_t m_nLinesRead = 0;

@@ -95,6 +95,18 @@ done
 check "no visitor log for a bad --idle-minutes" test ! -e "$work/never.xml"
 expect "--idle-minutes without its number" 2 '' '.' -- "$cli" convert "$log" "$work/never.xml" --idle-minutes
 
+# Local time: standard time all year, or with daylight saving (Berlin kept summer time to 29 Oct 2000).
+if [ -e /usr/share/zoneinfo/Europe/Berlin ]; then
+    expect "--local-time in standard time" 0 '^Total Visitors: 3$' '' \
+        -- env TZ=Europe/Berlin "$cli" convert --quiet --local-time "$log" "$work/local.xml"
+    check "standard time all year" grep -q 'visit date="10/Oct/2000:21:55:36 +0100"' "$work/local.xml"
+    expect "--local-time=dst" 0 '^Total Visitors: 3$' '' \
+        -- env TZ=Europe/Berlin "$cli" convert --quiet --local-time=dst "$log" "$work/local.xml"
+    check "daylight saving in force at the date" grep -q 'visit date="10/Oct/2000:22:55:36 +0200"' "$work/local.xml"
+fi
+expect "--local-time with another value" 2 '' "^tallyvane-cli: --local-time takes no value or 'dst', not 'summer'\$" \
+    -- "$cli" convert --quiet --local-time=summer "$log" "$work/never.xml"
+
 cp "$log" "$work/same.log"
 ln -s same.log "$work/alias.log"
 expect "output is the access log" 1 '' "cannot write visitor log '$work/alias.log': it is the access log being converted" \
