@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
     CLI::App* convert = app.add_subcommand(
         "convert", "Convert ACCESS_LOG into the visitor log VISITOR_LOG and print its totals");
     CLI::Option* localTimeOption = convert->add_flag(
-        "--local-time{standard}", localTimeForm,
+        "--local-time", localTimeForm,
         "Write visit dates in this computer's standard time instead of the log's; "
         "--local-time=dst with the offset in force at each date, daylight saving included");
     convert->add_flag("--quiet", request.quiet, "Draw no progress bar");
@@ -235,7 +235,8 @@ int main(int argc, char** argv) {
             if (rejectsOption->count() > 0)
                 request.rejectsPath = rejectsPath;
             if (localTimeOption->count() > 0) {
-                if (localTimeForm != "standard" && localTimeForm != "dst")
+                // A flag given bare reads as "true".
+                if (localTimeForm != "true" && localTimeForm != "dst")
                     return FailUsage("--local-time takes no value or 'dst', not '" +
                                      localTimeForm + "'");
                 request.localTime = true;
