@@ -102,9 +102,15 @@ std::int32_t StandardTimeBias(std::int64_t year) {
     return static_cast<std::int32_t>(-east / 60);
 }
 
-// The log time "10/Oct/2000:13:55:36" in zone "-0700" taken back to UTC; nothing when the date or
-// zone cannot be read, the month is unknown or the calendar rejects the date.
-std::optional<LogDateTime> LogTimeInUtc(std::string_view date, std::string_view zone) {
+// A log time as written, and its zone's offset east of UTC in seconds.
+struct ZonedLogTime {
+    LogDateTime time;
+    std::int64_t eastSeconds;
+};
+
+// The log time "10/Oct/2000:13:55:36" in zone "-0700"; nothing when the date or zone cannot be
+// read, the month is unknown or the calendar rejects the date.
+std::optional<ZonedLogTime> ReadLogTime(std::string_view date, std::string_view zone) {
     if (zone.size() != 5 || (zone[0] != '+' && zone[0] != '-'))
         return std::nullopt;
 
@@ -126,7 +132,15 @@ std::optional<LogDateTime> LogTimeInUtc(std::string_view date, std::string_view 
     const std::int64_t offsetHours = scan::AsciiToInteger(zone.substr(1, 2));
     const std::int64_t offsetMinutes = scan::AsciiToInteger(zone.substr(3, 2));
     const std::int64_t offset = offsetHours * 3600 + offsetMinutes * 60;
-    return logTime->Plus(zone[0] == '+' ? -offset : offset);
+    return ZonedLogTime{*logTime, zone[0] == '+' ? offset : -offset};
+}
+
+// The log time taken back to UTC, for the same inputs as ReadLogTime.
+std::optional<LogDateTime> LogTimeInUtc(std::string_view date, std::string_view zone) {
+    const auto zoned = ReadLogTime(date, zone);
+    if (!zoned)
+        return std::nullopt;
+    return zoned->time.Plus(-zoned->eastSeconds);
 }
 
 std::optional<LogDateTime> ApplyBias(const LogDateTime& utc, std::int32_t bias,
@@ -239,8 +253,8 @@ std::optional<std::int64_t> LogInstant(std::string_view dateAndZone) {
     const std::size_t blank = dateAndZone.find(' ');
     if (blank == std::string_view::npos)
         return std::nullopt;
-    const auto utc = LogTimeInUtc(dateAndZone.substr(0, blank), dateAndZone.substr(blank + 1));
-    if (!utc)
+    const auto zoned = ReadLogTime(dateAndZone.substr(0, blank), dateAndZone.substr(blank + 1));
+    if (!zoned)
         return std::nullopt;
-    return utc->SecondsSinceEpoch();
+    return zoned->time.SecondsSinceEpoch() - zoned->eastSeconds;
 }

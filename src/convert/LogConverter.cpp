@@ -152,8 +152,7 @@ void CLogConverter::AddLine(const CLogRecord& record) {
         m_nPreviousVisitor = known ? *known : m_visitors.AddVisitor(host);
     }
     const bool startsVisit =
-        m_idleRule ? m_idleRule->StartsVisit(m_nPreviousVisitor, LogInstant(record.m_strDate),
-                                             hostChanged)
+        m_idleRule ? m_idleRule->StartsVisit(m_nPreviousVisitor, record.m_strDate, hostChanged)
                    : hostChanged;
 
     CVisitorStore::Visitor& visitor = m_visitors[m_nPreviousVisitor];

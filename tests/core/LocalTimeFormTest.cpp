@@ -61,7 +61,8 @@ TEST(LocalTimeForm, DaylightSavingTakesTheOffsetInForceAtEachDate) {
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        const ConvertOptions options{.localTimeWithDaylightSaving = test.daylightSaving};
+        ConvertOptions options;
+        options.localTimeWithDaylightSaving = test.daylightSaving;
         EXPECT_EQ(VisitDates(log, test.localTime, options), test.dates);
     }
 }

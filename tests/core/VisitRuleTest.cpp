@@ -136,3 +136,22 @@ TEST(IdleVisitRule, TheLargestLimitNeverEndsAVisit) {
                   {"A 1 2: 10:00:00 +0000", "totals 1 2 2"}}},
                 {.idleMinutes = INT64_MAX});
 }
+
+// The reader's shortcut for dates on the day of the last one must give what LogInstant gives,
+// whatever comes before each date.
+TEST(LogInstantReader, AgreesWithLogInstantLineAfterLine) {
+    const std::string dates[] = {
+        "01/Mar/2024:00:00:01 +0000", "01/Mar/2024:23:59:59 +0000", "01/Mar/2024:12:00:00 -0700",
+        "01/Mar/2024:12:00:00 +0000", "02/Mar/2024:00:00:00 +0000", "02/Mar/2024:24:00:00 +0000",
+        "02/Mar/2024:23:60:00 +0000", "02/Mar/2024:1:02:03 +0000",  "02/Mar/2024:01:02:03 +0000",
+        "02/mar/2024:01:02:03 +0000", "02/Mar/2024:01:02:03",       "02/Mar/2024:01:02:03 +0000",
+        "31/Feb/2024:01:02:03 +0000", "31/Feb/2024:01:02:04 +0000", "02/Mar/2024:+1:02:03 +0000",
+        "02/Mar/2024:01:02:03 +0000 ", "02/Mar/2024:01:02:03x+0000", "",
+        "29/Feb/2024:10:00:00 +0530", "29/Feb/2024:10:00:07 +0530",
+    };
+    CLogInstantReader reader;
+    for (const std::string& date : dates) {
+        SCOPED_TRACE(date);
+        EXPECT_EQ(reader.Read(date), LogInstant(date));
+    }
+}
