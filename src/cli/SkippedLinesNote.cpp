@@ -19,7 +19,8 @@ std::string SkippedLinesNote(const CRejectTally& rejects, std::int64_t linesRead
     const CRejectTally::Sample& first = rejects.Samples().front();
     const std::string lister = rejectsPath ? "'" + *rejectsPath + "'" : "--rejects FILE";
     return "skipped " + WithThousandsSeparators(rejects.Total()) + " of " +
-           WithThousandsSeparators(linesRead) + " lines that are not access-log lines (first: line " +
-           WithThousandsSeparators(first.lineNumber) + ", " + std::string(ReasonText(first.reason)) +
-           "); " + lister + " lists them";
+           WithThousandsSeparators(linesRead) +
+           " lines that are not access-log lines (first: line " +
+           WithThousandsSeparators(first.lineNumber) + ", " +
+           std::string(ReasonText(first.reason)) + "); " + lister + " lists them";
 }

@@ -245,8 +245,9 @@ int main(int argc, char** argv) {
             if (idleOption->count() > 0) {
                 request.options.idleMinutes = PositiveWholeNumber(idleMinutes);
                 if (!request.options.idleMinutes)
-                    return FailUsage("--idle-minutes takes a positive whole number of minutes, not '" +
-                                     idleMinutes + "'");
+                    return FailUsage(
+                        "--idle-minutes takes a positive whole number of minutes, not '" +
+                        idleMinutes + "'");
             }
             return RunConvert(request);
         }

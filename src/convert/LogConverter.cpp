@@ -68,7 +68,8 @@ bool CLogConverter::ConvertLogToXml(const std::string& path, const ConvertOption
         consumed += reader.LastLineLength();
         ++m_nLinesRead;
         record.Clear();
-        const LogTimeForm timeForm = m_owner.IsLocalTime() ? m_localTimeForm : LogTimeForm::AsLogged;
+        const LogTimeForm timeForm =
+            m_owner.IsLocalTime() ? m_localTimeForm : LogTimeForm::AsLogged;
         if (ParseLogLine(line, record, timeForm, m_biasSource)) {
             ++m_nAcceptedLines;
             AddLine(record);
@@ -166,8 +167,8 @@ void CLogConverter::AddLine(const CLogRecord& record) {
 }
 
 void CLogConverter::RejectLine(std::string_view line, bool cutForLength) {
-    const RejectReason reason =
-        cutForLength ? RejectReason::LineTooLong : RejectionOf(line).value_or(RejectReason::EmptyLine);
+    const RejectReason reason = cutForLength ? RejectReason::LineTooLong
+                                             : RejectionOf(line).value_or(RejectReason::EmptyLine);
     m_rejects.Add(m_nLinesRead, reason, line);
     m_owner.ListRejectedLine(m_nLinesRead, reason, line);
 }

@@ -8,7 +8,8 @@
 
 namespace {
 
-const std::string kGood = R"L(192.0.2.1 - - [10/Oct/2000:13:55:36 -0700] "GET / HTTP/1.0" 200 5 "-" "-")L";
+const std::string kGood =
+    R"L(192.0.2.1 - - [10/Oct/2000:13:55:36 -0700] "GET / HTTP/1.0" 200 5 "-" "-")L";
 
 } // namespace
 
@@ -106,7 +107,8 @@ TEST(LogConverterRejects, EveryRejectedLineReachesTheOwnerWithItsNumber) {
 TEST(LogConverterRejects, ALineTooLongToHoldIsToldApartFromAnEmptyOne) {
     TempDir dir;
     WriteBytes(dir.File("access.log"),
-               kGood + "\n" + std::string(CLogLineReader::kMaxLineLength + 1, 'a') + "\n\n" + kGood);
+               kGood + "\n" + std::string(CLogLineReader::kMaxLineLength + 1, 'a') + "\n\n" +
+                   kGood);
     RecordingOwner owner;
     CLogConverter converter(owner);
     ASSERT_TRUE(converter.ConvertLogToXml(dir.File("access.log").string()));
