@@ -71,7 +71,8 @@ grep_or_empty() { if [ -z "$2" ]; then [ ! -s "$1" ]; else grep -qE -- "$2" "$1"
 expect "installed tallyvane-cli --version" 0 "^Tallyvane $version\$" '' -- "$cli" --version
 expect "installed tallyvane --version" 0 "^Tallyvane $version\$" '' -- \
     "$root/usr/bin/tallyvane" --version
-expect "installed tallyvane-cli converts" 0 '^Total Visitors: 3$' '' -- \
+# The worked example's fifth line is no access-log line, and the command line says so.
+expect "installed tallyvane-cli converts" 0 '^Total Visitors: 3$' '^tallyvane-cli: skipped 1 of 6 lines ' -- \
     "$cli" convert --quiet "$access_log" "$work/files/visitors.xml"
 check "totals of the worked example" \
     diff <(printf 'Total Visitors: 3\nTotal Pages: 5\nTotal KB: 8\n') "$work/out"

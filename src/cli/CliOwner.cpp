@@ -60,6 +60,12 @@ std::optional<std::string> CCliOwner::OutputPath() {
     return m_strOutputXml;
 }
 
+void CCliOwner::ListRejectedLine(std::int64_t lineNumber, RejectReason reason,
+                                 std::string_view line) {
+    if (m_rejects)
+        m_rejects->Add(lineNumber, reason, line);
+}
+
 void CCliOwner::CompleteConversion(const SaveOutcome& outcome) {
     m_strSaveError = outcome.error;
 }

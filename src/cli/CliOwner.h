@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/RejectsFile.h"
 #include "convert/LogConverter.h"
 
 // The terminal's side of a conversion: a progress bar on stderr when it is a terminal, the
@@ -11,6 +12,9 @@ class CCliOwner final : public IConvertOwner {
 public:
     // With replaceAnyFile, a file that is not a visitor log may be replaced too.
     CCliOwner(std::string outputPath, bool localTime, bool showProgress, bool replaceAnyFile);
+
+    // Skipped lines go to rejects from now on.
+    void ListRejectsIn(CRejectsFile* rejects) { m_rejects = rejects; }
 
     void SetProgressRange(std::int64_t n) override;
     void SetProgressPos(std::int64_t p) override;
@@ -21,6 +25,8 @@ public:
     std::optional<std::string> OutputPath() override;
     void CompleteConversion(const SaveOutcome& outcome) override;
     bool IsLocalTime() const override { return m_bLocalTime; }
+    void ListRejectedLine(std::int64_t lineNumber, RejectReason reason,
+                          std::string_view line) override;
 
     // "Total Visitors: N" and the two lines after it.
     std::string TotalsText() const;
@@ -34,6 +40,7 @@ private:
     bool m_bLocalTime;
     bool m_bShowProgress;
     bool m_bReplaceAnyFile;
+    CRejectsFile* m_rejects = nullptr;
     std::optional<std::string> m_strSaveError;
     std::int64_t m_nRange = 0;
     int m_nShownPercent = -1;

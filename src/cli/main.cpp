@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -14,6 +15,8 @@
 #include "analyze/VisitorLogAnalysis.h"
 #include "cli/AnalysisPrinter.h"
 #include "cli/CliOwner.h"
+#include "cli/RejectsFile.h"
+#include "cli/SkippedLinesNote.h"
 #include "cli/TerminalText.h"
 #include "convert/ConvertError.h"
 #include "convert/OutputPathCheck.h"
@@ -87,18 +90,51 @@ bool IsStandardOutput(const std::string& path) {
            out.st_dev == target.st_dev && out.st_ino == target.st_ino;
 }
 
-int RunConvert(const std::string& accessLog, const std::string& visitorLog, bool localTime,
-               bool quiet, bool force) {
-    const bool showProgress = !quiet && ::isatty(STDERR_FILENO);
-    CCliOwner owner(visitorLog, localTime, showProgress, force);
+struct ConvertRequest {
+    std::string accessLog;
+    std::string visitorLog;
+    std::optional<std::string> rejectsPath;
+    ConvertOptions options;
+    bool localTime = false;
+    bool quiet = false;
+    bool force = false;
+};
+
+// "30" as 30; nothing for zero, a sign, blanks, a fraction or a number past 64 bits.
+std::optional<std::int64_t> PositiveWholeNumber(std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || text.front() == '-' || error != std::errc() ||
+        end != text.data() + text.size() || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+// The visit rule in words, for a conversion that does not use the default one.
+std::string IdleRuleText(std::int64_t minutes) {
+    return "a visit ends after " + std::to_string(minutes) +
+           (minutes == 1 ? " minute" : " minutes") + " without a request from that host";
+}
+
+int RunConvert(const ConvertRequest& request) {
+    const std::string& accessLog = request.accessLog;
+    const std::string& visitorLog = request.visitorLog;
+    const bool showProgress = !request.quiet && ::isatty(STDERR_FILENO);
+    std::optional<CRejectsFile> rejects;
+    CCliOwner owner(visitorLog, request.localTime, showProgress, request.force);
     CLogConverter converter(owner);
     try {
         // Everything that would make the save fail is told before the work, not after it.
         RefuseUnwritableOutput(visitorLog);
         RefuseToOverwriteAccessLog(accessLog, visitorLog);
-        if (!force)
+        if (!request.force)
             RefuseToReplaceNonVisitorLog(visitorLog);
-        converter.ConvertLogToXml(accessLog);
+        if (request.rejectsPath) {
+            rejects.emplace(*request.rejectsPath);
+            rejects->RefuseUnwritableTarget(accessLog);
+            owner.ListRejectsIn(&*rejects);
+        }
+        converter.ConvertLogToXml(accessLog, request.options);
     } catch (const std::exception& error) {
         if (showProgress)
             std::cerr << "\r\033[K";
@@ -108,8 +144,17 @@ int RunConvert(const std::string& accessLog, const std::string& visitorLog, bool
     }
     if (const std::optional<std::string>& failure = owner.SaveError())
         return Fail(*failure);
+    if (rejects)
+        if (const std::optional<std::string> failure = rejects->Save())
+            return Fail(*failure);
+    if (request.options.idleMinutes)
+        PrintMessage(IdleRuleText(*request.options.idleMinutes));
     if (converter.LinesRead() > 0 && converter.AcceptedLines() == 0)
         PrintMessage("warning: no line of '" + accessLog + "' is an access-log line");
+    if (const std::string note =
+            SkippedLinesNote(converter.Rejects(), converter.LinesRead(), request.rejectsPath);
+        !note.empty())
+        PrintMessage(note);
     // With the visitor log on standard output, the totals must not end up inside it.
     (IsStandardOutput(visitorLog) ? std::cerr : std::cout) << owner.TotalsText();
     return FinishOutput();
@@ -138,20 +183,30 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", "Tallyvane " TALLYVANE_VERSION_TEXT);
     app.require_subcommand(1);
 
-    bool localTime = false;
-    bool quiet = false;
-    bool force = false;
-    std::string accessLog, visitorLog, format = "table";
+    ConvertRequest request;
+    std::string rejectsPath, idleMinutes, localTimeForm;
+    std::string visitorLog, format = "table";
 
     CLI::App* convert = app.add_subcommand(
         "convert", "Convert ACCESS_LOG into the visitor log VISITOR_LOG and print its totals");
-    convert->add_flag("--local-time", localTime,
-                      "Write visit dates in this computer's standard time instead of the log's");
-    convert->add_flag("--quiet", quiet, "Draw no progress bar");
-    convert->add_flag("--force", force,
+    CLI::Option* localTimeOption = convert->add_flag(
+        "--local-time", localTimeForm,
+        "Write visit dates in this computer's standard time instead of the log's; "
+        "--local-time=dst with the offset in force at each date, daylight saving included");
+    convert->add_flag("--quiet", request.quiet, "Draw no progress bar");
+    convert->add_flag("--force", request.force,
                       "Replace VISITOR_LOG even when it is a file that is not a visitor log");
-    convert->add_option("ACCESS_LOG", accessLog, "Access log to read")->required();
-    convert->add_option("VISITOR_LOG", visitorLog, "Visitor log to write (replaced whole)")
+    CLI::Option* idleOption = convert->add_option(
+        "--idle-minutes", idleMinutes,
+        "End a visit after N minutes without a request from its host, instead of when the host "
+        "changes from the previous line");
+    idleOption->type_name("N");
+    CLI::Option* rejectsOption = convert->add_option(
+        "--rejects", rejectsPath,
+        "Write every skipped line to FILE: line number, reason and text, separated by tabs");
+    rejectsOption->type_name("FILE");
+    convert->add_option("ACCESS_LOG", request.accessLog, "Access log to read")->required();
+    convert->add_option("VISITOR_LOG", request.visitorLog, "Visitor log to write (replaced whole)")
         ->required();
 
     CLI::App* analyze = app.add_subcommand(
@@ -176,15 +231,34 @@ int main(int argc, char** argv) {
     }
 
     try {
-        if (convert->parsed())
-            return RunConvert(accessLog, visitorLog, localTime, quiet, force);
+        if (convert->parsed()) {
+            if (rejectsOption->count() > 0)
+                request.rejectsPath = rejectsPath;
+            if (localTimeOption->count() > 0) {
+                // A flag given bare reads as "true".
+                if (localTimeForm != "true" && localTimeForm != "dst")
+                    return FailUsage("--local-time takes no value or 'dst', not '" +
+                                     localTimeForm + "'");
+                request.localTime = true;
+                request.options.localTimeWithDaylightSaving = localTimeForm == "dst";
+            }
+            if (idleOption->count() > 0) {
+                request.options.idleMinutes = PositiveWholeNumber(idleMinutes);
+                if (!request.options.idleMinutes)
+                    return FailUsage(
+                        "--idle-minutes takes a positive whole number of minutes, not '" +
+                        idleMinutes + "'");
+            }
+            return RunConvert(request);
+        }
         return RunAnalyze(visitorLog, format);
     } catch (const std::exception& error) {
         if (!IsOutOfMemory(error))
             return Fail(error.what());
         // Told only here, once the command's document has given its memory back.
         if (convert->parsed())
-            return Fail("cannot convert access log '" + accessLog + "': not enough memory");
+            return Fail("cannot convert access log '" + request.accessLog +
+                        "': not enough memory");
         return Fail("cannot load visitor log '" + visitorLog + "': not enough memory");
     }
 }

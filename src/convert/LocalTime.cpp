@@ -5,7 +5,6 @@
 #include <cctype>
 #include <chrono>
 #include <climits>
-#include <cstdio>
 #include <ctime>
 
 #include "convert/ScanText.h"
@@ -102,9 +101,15 @@ std::int32_t StandardTimeBias(std::int64_t year) {
     return static_cast<std::int32_t>(-east / 60);
 }
 
-// The log time "10/Oct/2000:13:55:36" in zone "-0700" taken back to UTC; nothing when the date or
-// zone cannot be read, the month is unknown or the calendar rejects the date.
-std::optional<LogDateTime> LogTimeInUtc(std::string_view date, std::string_view zone) {
+// A log time as written, and its zone's offset east of UTC in seconds.
+struct ZonedLogTime {
+    LogDateTime time;
+    std::int64_t eastSeconds;
+};
+
+// The log time "10/Oct/2000:13:55:36" in zone "-0700"; nothing when the date or zone cannot be
+// read, the month is unknown or the calendar rejects the date.
+std::optional<ZonedLogTime> ReadLogTime(std::string_view date, std::string_view zone) {
     if (zone.size() != 5 || (zone[0] != '+' && zone[0] != '-'))
         return std::nullopt;
 
@@ -126,7 +131,30 @@ std::optional<LogDateTime> LogTimeInUtc(std::string_view date, std::string_view 
     const std::int64_t offsetHours = scan::AsciiToInteger(zone.substr(1, 2));
     const std::int64_t offsetMinutes = scan::AsciiToInteger(zone.substr(3, 2));
     const std::int64_t offset = offsetHours * 3600 + offsetMinutes * 60;
-    return logTime->Plus(zone[0] == '+' ? -offset : offset);
+    return ZonedLogTime{*logTime, zone[0] == '+' ? offset : -offset};
+}
+
+// The log time taken back to UTC, for the same inputs as ReadLogTime.
+std::optional<LogDateTime> LogTimeInUtc(std::string_view date, std::string_view zone) {
+    const auto zoned = ReadLogTime(date, zone);
+    if (!zoned)
+        return std::nullopt;
+    return zoned->time.Plus(-zoned->eastSeconds);
+}
+
+// value in decimal, zero-padded to at least width digits ("%0*lld" for a value >= 0). Every
+// converted line writes seven numbers, and snprintf took a fifth of a conversion's time.
+void AppendPadded(std::string& text, std::int64_t value, std::size_t width) {
+    char digits[20];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    if (count < width)
+        text.append(width - count, '0');
+    while (count > 0)
+        text.push_back(digits[--count]);
 }
 
 std::optional<LogDateTime> ApplyBias(const LogDateTime& utc, std::int32_t bias,
@@ -136,10 +164,9 @@ std::optional<LogDateTime> ApplyBias(const LogDateTime& utc, std::int32_t bias,
     const std::int64_t minutes = magnitude % 60;
     // A computer on UTC gets "-0000": the sign is '+' only for a negative bias.
     const char sign = bias < 0 ? '+' : '-';
-    char text[32];
-    std::snprintf(text, sizeof text, "%c%02lld%02lld", sign, static_cast<long long>(hours),
-                  static_cast<long long>(minutes));
-    zoneText = text;
+    zoneText.assign(1, sign);
+    AppendPadded(zoneText, hours, 2);
+    AppendPadded(zoneText, minutes, 2);
     return utc.Plus(-static_cast<std::int64_t>(bias) * 60);
 }
 
@@ -150,11 +177,18 @@ std::string LocalLogTimeText(const LogDateTime& utc, std::int32_t bias) {
     const auto local = ApplyBias(utc, bias, zoneText);
     if (!local || local->year < kFirstYear || local->year > kLastYear)
         return {};
-    char text[64];
-    std::snprintf(text, sizeof text, "%02d/%.3s/%04d:%02d:%02d:%02d %5s", local->day,
-                  kMonthNames[static_cast<std::size_t>(local->month - 1)].data(), local->year,
-                  local->hour, local->minute, local->second, zoneText.c_str());
-    return text;
+    // "%02d/%.3s/%04d:%02d:%02d:%02d %s", the zone text being at least five characters
+    std::string text;
+    text.reserve(32);
+    AppendPadded(text, local->day, 2);
+    text.append(1, '/').append(kMonthNames[static_cast<std::size_t>(local->month - 1)]);
+    text.push_back('/');
+    AppendPadded(text, local->year, 4);
+    for (const int part : {local->hour, local->minute, local->second}) {
+        text.push_back(':');
+        AppendPadded(text, part, 2);
+    }
+    return text.append(1, ' ').append(zoneText);
 }
 
 } // namespace
@@ -233,4 +267,14 @@ std::string ToLocalLogTimeWithDaylightSaving(std::string_view date, std::string_
     if (!bias)
         return {};
     return LocalLogTimeText(*utc, *bias);
+}
+
+std::optional<std::int64_t> LogInstant(std::string_view dateAndZone) {
+    const std::size_t blank = dateAndZone.find(' ');
+    if (blank == std::string_view::npos)
+        return std::nullopt;
+    const auto zoned = ReadLogTime(dateAndZone.substr(0, blank), dateAndZone.substr(blank + 1));
+    if (!zoned)
+        return std::nullopt;
+    return zoned->time.SecondsSinceEpoch() - zoned->eastSeconds;
 }

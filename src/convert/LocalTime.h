@@ -40,6 +40,11 @@ std::optional<LogDateTime> ApplyLocalBias(const LogDateTime& utc, std::string& z
 std::string ToLocalLogTime(std::string_view date, std::string_view zone,
                            const LocalBiasSource& biasSource = GetLocalBias);
 
+// The instant, in seconds since 1970-01-01 00:00:00 UTC, of a date as a record keeps it: the
+// log's "10/Oct/2000:13:55:36 -0700" or either local form of it, which name the same instant.
+// Nothing when the date or its zone cannot be read or the calendar rejects the date.
+std::optional<std::int64_t> LogInstant(std::string_view dateAndZone);
+
 // ToLocalLogTime with the computer's offset in force at the log line's own instant, daylight
 // saving included, from the zone database (GetLocalBiasAt): in Europe/Berlin
 // "10/Jul/2000:12:00:00 +0000" gives "10/Jul/2000:14:00:00 +0200". Local times that a clock

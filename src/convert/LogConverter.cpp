@@ -42,11 +42,16 @@ std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
 CLogConverter::CLogConverter(IConvertOwner& owner, LocalBiasSource biasSource)
     : m_owner(owner), m_biasSource(std::move(biasSource)) {}
 
-bool CLogConverter::ConvertLogToXml(const std::string& path) {
+bool CLogConverter::ConvertLogToXml(const std::string& path, const ConvertOptions& options) {
     CLogLineReader reader(path);
     m_sourceLog = reader.Identity();
     const std::string created = CurrentLocalTimeText();
     StartDocument(created);
+    m_idleRule.reset();
+    if (options.idleMinutes)
+        m_idleRule.emplace(*options.idleMinutes);
+    m_localTimeForm = options.localTimeWithDaylightSaving ? LogTimeForm::LocalWithDaylightSaving
+                                                          : LogTimeForm::LocalStandardTime;
 
     const std::int64_t range = reader.FileSize();
     const std::int64_t step = std::max<std::int64_t>(1, range / kProgressUpdatesPerFile);
@@ -63,9 +68,13 @@ bool CLogConverter::ConvertLogToXml(const std::string& path) {
         consumed += reader.LastLineLength();
         ++m_nLinesRead;
         record.Clear();
-        if (ParseLogLine(line, record, m_owner.IsLocalTime(), m_biasSource)) {
+        const LogTimeForm timeForm =
+            m_owner.IsLocalTime() ? m_localTimeForm : LogTimeForm::AsLogged;
+        if (ParseLogLine(line, record, timeForm, m_biasSource)) {
             ++m_nAcceptedLines;
             AddLine(record);
+        } else {
+            RejectLine(line, reader.LastLineLength() > static_cast<std::int64_t>(line.size()));
         }
         const std::int64_t position = reader.IsCompressed() ? reader.CompressedPos() : consumed;
         if (range > 0 && position >= nextReport) {
@@ -98,12 +107,14 @@ void CLogConverter::StartDocument(const std::string& created) {
     m_strPreviousHost.clear();
     m_nPreviousVisitor = 0;
     m_nLinesRead = m_nAcceptedLines = 0;
+    m_rejects.Clear();
     m_nTotalVisits = m_nTotalPages = m_nTotalKB = 0;
 }
 
 void CLogConverter::ReleaseDocument() {
     m_xmlConvert.InitDocument();
     m_visitors.Clear();
+    m_idleRule.reset();
 }
 
 SaveOutcome CLogConverter::SaveVisitorLog(const std::string& outputPath) {
@@ -135,23 +146,31 @@ void CLogConverter::AddLine(const CLogRecord& record) {
     std::string hostStorage;
     const std::string_view host = ToXmlSafeText(record.m_strHost, hostStorage);
 
-    if (m_visitors.Size() > 0 && host == m_strPreviousHost) {
-        // The visit goes on: only the counters move.
-        CVisitorStore::Visitor& visitor = m_visitors[m_nPreviousVisitor];
-        visitor.pages = SaturatingAdd(visitor.pages, 1);
-        visitor.bytes = SaturatingAdd(visitor.bytes, record.m_nBytes);
-        return;
+    const bool hostChanged = m_visitors.Size() == 0 || host != m_strPreviousHost;
+    if (hostChanged) {
+        m_strPreviousHost = host;
+        const std::optional<std::size_t> known = m_visitors.Find(host);
+        m_nPreviousVisitor = known ? *known : m_visitors.AddVisitor(host);
     }
+    const bool startsVisit =
+        m_idleRule ? m_idleRule->StartsVisit(m_nPreviousVisitor, record.m_strDate, hostChanged)
+                   : hostChanged;
 
-    m_strPreviousHost = host;
-    m_nTotalVisits = SaturatingAdd(m_nTotalVisits, 1);
-    const std::optional<std::size_t> known = m_visitors.Find(host);
-    m_nPreviousVisitor = known ? *known : m_visitors.AddVisitor(host);
     CVisitorStore::Visitor& visitor = m_visitors[m_nPreviousVisitor];
-    visitor.visits = SaturatingAdd(visitor.visits, 1);
     visitor.pages = SaturatingAdd(visitor.pages, 1);
     visitor.bytes = SaturatingAdd(visitor.bytes, record.m_nBytes);
-    m_visitors.AddVisit(m_nPreviousVisitor, record);
+    if (startsVisit) {
+        m_nTotalVisits = SaturatingAdd(m_nTotalVisits, 1);
+        visitor.visits = SaturatingAdd(visitor.visits, 1);
+        m_visitors.AddVisit(m_nPreviousVisitor, record);
+    }
+}
+
+void CLogConverter::RejectLine(std::string_view line, bool cutForLength) {
+    const RejectReason reason = cutForLength ? RejectReason::LineTooLong
+                                             : RejectionOf(line).value_or(RejectReason::EmptyLine);
+    m_rejects.Add(m_nLinesRead, reason, line);
+    m_owner.ListRejectedLine(m_nLinesRead, reason, line);
 }
 
 void CLogConverter::WriteTotals() {

@@ -6,8 +6,11 @@
 #include <string_view>
 
 #include "convert/LocalTime.h"
+#include "convert/LogLineParser.h"
 #include "convert/LogRecord.h"
 #include "convert/OutputPathCheck.h"
+#include "convert/RejectTally.h"
+#include "convert/VisitRule.h"
 #include "convert/VisitorStore.h"
 #include "xml/XmlCursor.h"
 
@@ -41,6 +44,21 @@ public:
     virtual bool IsLocalTime() const = 0;
     // Asked between lines; true makes the conversion stop without completing.
     virtual bool IsStopRequested() const { return false; }
+    // Every line that is not an access-log line, as it is read (line numbers from 1); the
+    // converter itself keeps only the first ones, so an owner that lists them all writes them
+    // out as they come.
+    virtual void ListRejectedLine(std::int64_t /*lineNumber*/, RejectReason /*reason*/,
+                                  std::string_view /*line*/) {}
+};
+
+// How one conversion reads the log, fixed when it starts.
+struct ConvertOptions {
+    // "a visit ends after N minutes without a request from that host"; without it, a visit ends
+    // when the host changes from the previous line.
+    std::optional<std::int64_t> idleMinutes;
+    // With the owner's local-time option on: each date converted with the offset in force at its
+    // instant, daylight saving included, instead of the standard-time offset all year.
+    bool localTimeWithDaylightSaving = false;
 };
 
 // Value of the vendor attribute of every visitor log.
@@ -57,7 +75,7 @@ public:
     // was read; false when the owner asked to stop. Throws CConvertError when the log cannot be
     // opened or read (the document then holds no visitor log), and passes on what OutputPath
     // throws.
-    bool ConvertLogToXml(const std::string& path);
+    bool ConvertLogToXml(const std::string& path, const ConvertOptions& options = {});
 
     // Gives the memory of the last conversion's document back once it has been saved (or could
     // not be): a large log's document takes gigabytes that an idle window should not keep.
@@ -66,6 +84,8 @@ public:
     // Lines the last conversion read, and how many of them were access-log lines.
     std::int64_t LinesRead() const { return m_nLinesRead; }
     std::int64_t AcceptedLines() const { return m_nAcceptedLines; }
+    // The lines the last conversion skipped: counts by reason and the first samples.
+    const CRejectTally& Rejects() const { return m_rejects; }
 
     // dataroot with its attributes; its visitors are kept in m_visitors.
     CXmlCursor m_xmlConvert;
@@ -76,16 +96,20 @@ private:
 
     void StartDocument(const std::string& created);
     void AddLine(const CLogRecord& record);
+    void RejectLine(std::string_view line, bool cutForLength);
     void WriteTotals();
 
     IConvertOwner& m_owner;
     FileIdentity m_sourceLog; // the log being read, known by its open descriptor
     LocalBiasSource m_biasSource;
     CVisitorStore m_visitors;
+    std::optional<CIdleVisitRule> m_idleRule; // nothing: the host-change rule alone
+    LogTimeForm m_localTimeForm = LogTimeForm::LocalStandardTime; // when the owner asks for it
     std::size_t m_nPreviousVisitor = 0; // visitor of the previous parsed line
     std::string m_strPreviousHost;
     std::int64_t m_nLinesRead = 0;
     std::int64_t m_nAcceptedLines = 0;
+    CRejectTally m_rejects;
     std::int64_t m_nTotalVisits = 0;
     std::int64_t m_nTotalPages = 0;
     std::int64_t m_nTotalKB = 0;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <climits>
+#include <optional>
 
 #include "convert/ScanText.h"
 
@@ -30,25 +31,46 @@ std::int32_t ClampToInt32(std::int64_t value) {
     return static_cast<std::int32_t>(value);
 }
 
+struct LineHead {
+    std::string_view host, identity, user, date, zone;
+    std::string_view rest; // after the ']', blanks skipped
+};
+
+// Reads "%s %s %s [%s %s]" up to the first ']'; the date token is required, the zone is not.
+// Returns why the line is no access-log line, or nothing when the head is there. A line without
+// ']' is read to its end, so that its reason names the first part it lacks.
+std::optional<RejectReason> ReadHead(std::string_view line, LineHead& out) {
+    if (line.empty())
+        return RejectReason::EmptyLine;
+    const std::size_t bracket = line.find(']');
+    std::string_view head = line.substr(0, bracket);
+    if (!scan::Token(head, out.host))
+        return RejectReason::NoHost;
+    if (!scan::Token(head, out.identity) || !scan::Token(head, out.user))
+        return RejectReason::NoIdentityOrUser;
+    scan::SkipSpace(head);
+    if (bracket == kNone || !scan::Literal(head, '[') || !scan::Token(head, out.date))
+        return RejectReason::NoBracketedDate;
+    scan::Token(head, out.zone);
+    out.rest = line.substr(bracket + 1);
+    scan::SkipSpace(out.rest);
+    return std::nullopt;
+}
+
 } // namespace
 
-bool ParseLogLine(std::string_view line, CLogRecord& record, bool bLocalTime,
-                  const LocalBiasSource& biasSource) {
-    const std::size_t bracket = line.find(']');
-    if (bracket == kNone)
-        return false;
-    std::string_view head = line.substr(0, bracket);
-    std::string_view rest = line.substr(bracket + 1);
-    scan::SkipSpace(rest);
+std::optional<RejectReason> RejectionOf(std::string_view line) {
+    LineHead head;
+    return ReadHead(line, head);
+}
 
-    // Head: "%s %s %s [%s %s]"; the date token is required, the zone is not.
-    std::string_view host, identity, user, date, zone;
-    if (!scan::Token(head, host) || !scan::Token(head, identity) || !scan::Token(head, user))
+bool ParseLogLine(std::string_view line, CLogRecord& record, LogTimeForm timeForm,
+                  const LocalBiasSource& biasSource) {
+    LineHead head;
+    if (ReadHead(line, head))
         return false;
-    scan::SkipSpace(head);
-    if (!scan::Literal(head, '[') || !scan::Token(head, date))
-        return false;
-    scan::Token(head, zone);
+    const std::string_view rest = head.rest;
+    const std::string_view date = head.date, zone = head.zone;
 
     // Quotes are found one after the other; once one is missing, so are all after it.
     std::array<std::size_t, 6> quote;
@@ -58,13 +80,19 @@ bool ParseLogLine(std::string_view line, CLogRecord& record, bool bLocalTime,
         from = q == kNone ? kNone : q + 1;
     }
 
-    record.m_strHost = host;
-    record.m_strUser = DashAsEmpty(user);
-    if (bLocalTime) {
-        record.m_strDate = ToLocalLogTime(date, zone, biasSource);
-    } else {
+    record.m_strHost = head.host;
+    record.m_strUser = DashAsEmpty(head.user);
+    switch (timeForm) {
+    case LogTimeForm::AsLogged:
         record.m_strDate.reserve(date.size() + 1 + zone.size());
         record.m_strDate.assign(date).append(1, ' ').append(zone);
+        break;
+    case LogTimeForm::LocalStandardTime:
+        record.m_strDate = ToLocalLogTime(date, zone, biasSource);
+        break;
+    case LogTimeForm::LocalWithDaylightSaving:
+        record.m_strDate = ToLocalLogTimeWithDaylightSaving(date, zone);
+        break;
     }
 
     if (quote[1] != kNone) {

@@ -1,13 +1,26 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "convert/LocalTime.h"
 #include "convert/LogRecord.h"
+#include "convert/RejectTally.h"
+
+// How a record keeps the line's date: as the log wrote it ("10/Oct/2000:13:55:36 -0700"), in
+// the computer's standard time all year (ToLocalLogTime), or with the offset in force at the
+// line's instant (ToLocalLogTimeWithDaylightSaving).
+enum class LogTimeForm { AsLogged, LocalStandardTime, LocalWithDaylightSaving };
 
 // Parse one access-log line (without its line end) into a fresh record. False, with the record
 // untouched, when the line lacks host, identity, user or the bracketed date; every later field
-// that is missing or malformed only stays at its default. With bLocalTime the date is stored in
-// the computer's time (ToLocalLogTime), the bias coming from biasSource.
-bool ParseLogLine(std::string_view line, CLogRecord& record, bool bLocalTime = false,
+// that is missing or malformed only stays at its default. For LocalStandardTime the bias comes
+// from biasSource.
+bool ParseLogLine(std::string_view line, CLogRecord& record,
+                  LogTimeForm timeForm = LogTimeForm::AsLogged,
                   const LocalBiasSource& biasSource = GetLocalBias);
+
+// Why ParseLogLine rejects the line: the first part of its head that is missing (a line without
+// ']' has no bracketed date); nothing when it accepts it. A line the reader had to cut for its
+// length is never seen here.
+std::optional<RejectReason> RejectionOf(std::string_view line);

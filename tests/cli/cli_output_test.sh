@@ -93,7 +93,8 @@ expect "command help to a full device" 1 EMPTY "$full" -- bash -c '"$0" analyze 
 cp "$log" ./-odd.log
 not_option() { printf "tallyvane-cli: '%s' is not an option; to name a file that starts with '-', put '--' before it\n%s" "$1" "$usage_hint"; }
 totals=$'Total Visitors: 3\nTotal Pages: 5\nTotal KB: 8'
-expect "convert after --" 0 "$totals" EMPTY -- "$cli" convert --quiet -- -odd.log -odd.xml
+skipped_one="tallyvane-cli: skipped 1 of 6 lines that are not access-log lines (first: line 5, no bracketed date); --rejects FILE lists them"
+expect "convert after --" 0 "$totals" "$skipped_one" -- "$cli" convert --quiet -- -odd.log -odd.xml
 expect "analyze after --" 0 '' EMPTY -- "$cli" analyze --format csv -- -odd.xml
 expect "access log without --" 2 EMPTY "$(not_option -odd.log)" -- "$cli" convert --quiet -odd.log out.xml
 expect "visitor log without --" 2 EMPTY "$(not_option -odd.xml)" -- "$cli" analyze -odd.xml

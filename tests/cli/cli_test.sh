@@ -21,6 +21,8 @@ expect() { expect_by matches "$@"; }
 
 log="$data/worked_example.log"
 out="$work/visitors.xml"
+# The worked example's fifth line is no access-log line.
+skipped_one='^tallyvane-cli: skipped 1 of 6 lines that are not access-log lines \(first: line 5, no bracketed date\); --rejects FILE lists them$'
 
 # Usage errors: exit 2.
 expect "no arguments" 2 '' 'subcommand' -- "$cli"
@@ -32,7 +34,7 @@ expect "help names both commands" 0 'convert' '' -- "$cli" --help
 expect "help names analyze" 0 'analyze' '' -- "$cli" --help
 
 # Conversion.
-expect "convert prints the totals" 0 '^Total Visitors: 3$' EMPTY -- "$cli" convert --quiet "$log" "$out"
+expect "convert prints the totals" 0 '^Total Visitors: 3$' "$skipped_one" -- "$cli" convert --quiet "$log" "$out"
 check "totals in order" diff <(printf 'Total Visitors: 3\nTotal Pages: 5\nTotal KB: 8\n') "$work/out"
 check "written file is well-formed" bash -c "! command -v xmllint >/dev/null || xmllint --noout '$out'"
 expect "missing access log" 1 '' "^tallyvane-cli: cannot open access log '$work/none.log': No such file or directory$" \
@@ -42,6 +44,68 @@ expect "output folder missing" 1 '' "cannot write visitor log '$work/no/dir.xml'
     -- "$cli" convert "$log" "$work/no/dir.xml"
 expect "access log is a folder" 1 '' "cannot read access log '$work': Is a directory" \
     -- "$cli" convert "$work" "$work/x.xml"
+
+# Skipped lines: counted on standard error, every one of them listed by --rejects.
+rejects="$work/rejects.tsv"
+expect "--rejects names its list" 0 '^Total Visitors: 3$' \
+    "^tallyvane-cli: skipped 1 of 6 lines .*; '$rejects' lists them\$" \
+    -- "$cli" convert --quiet --rejects "$rejects" "$log" "$out"
+check "--rejects lists the skipped line" diff <(printf '5\tno bracketed date\tthis line has no date and is skipped\n') "$rejects"
+{
+    for i in $(seq 1 300); do
+        sed -n 1p "$log"
+        printf 'bad\x01\tline%d\n' "$i"
+        printf '\n'
+        printf '   \n'
+        printf 'host only-ident\n'
+    done
+} >"$work/mixed.log"
+expect "thousands in the note, the first reason named" 0 '^Total Pages: 300$' \
+    '^tallyvane-cli: skipped 1,200 of 1,500 lines that are not access-log lines \(first: line 2, no identity or user token\); ' \
+    -- "$cli" convert --quiet --rejects "$rejects" "$work/mixed.log" "$work/mixed.xml"
+check "every skipped line listed, past the samples kept in memory" test "$(wc -l <"$rejects")" = 1200
+check "rejects are number, reason and escaped text" \
+    diff <(head -5 "$rejects") <(printf '2\tno identity or user token\tbad\\x01\\x09line1\n3\tempty line\t\n4\tno host\t   \n5\tno identity or user token\thost only-ident\n7\tno identity or user token\tbad\\x01\\x09line2\n')
+sed 5d "$log" >"$work/clean.log"
+expect "nothing skipped: no note, an empty list" 0 '^Total Pages: 5$' EMPTY \
+    -- "$cli" convert --quiet --rejects "$rejects" "$work/clean.log" "$work/clean.xml"
+check "empty list written" test -f "$rejects" -a ! -s "$rejects"
+expect "rejects folder missing" 1 '' "^tallyvane-cli: cannot write rejects file '$work/no/r.tsv': folder '$work/no': No such file or directory\$" \
+    -- "$cli" convert --quiet --rejects "$work/no/r.tsv" "$log" "$work/never.xml"
+check "nothing converted when the list cannot be written" test ! -e "$work/never.xml"
+cp "$log" "$work/kept.log"
+expect "rejects over the access log" 1 '' "cannot write rejects file '$work/kept.log': it is the access log being converted" \
+    -- "$cli" convert --quiet --rejects "$work/kept.log" "$work/kept.log" "$work/never.xml"
+check "access log kept under --rejects" cmp -s "$log" "$work/kept.log"
+expect "--rejects without its file" 2 '' '.' -- "$cli" convert --rejects
+
+# The idle rule: 10.0.0.1's four requests lie within 4 min 29 s, its longest pause 4 min 23 s.
+idle_rule() { echo "^tallyvane-cli: a visit ends after $1 without a request from that host\$"; }
+expect "--idle-minutes joins a host's visits" 0 '^Total Visitors: 2$' "$(idle_rule '30 minutes')" \
+    -- "$cli" convert --quiet --idle-minutes 30 "$log" "$work/idle.xml"
+check "one visit for the host interrupted by another" grep -q 'host="10.0.0.1" visits="1" pages="4"' "$work/idle.xml"
+expect "--idle-minutes shorter than a pause" 0 '^Total Visitors: 3$' "$(idle_rule '4 minutes')" \
+    -- "$cli" convert --quiet --idle-minutes 4 "$log" "$work/idle.xml"
+expect "--idle-minutes=1 in the singular" 0 '^Total Visitors: 3$' "$(idle_rule '1 minute')" \
+    -- "$cli" convert --quiet --idle-minutes=1 "$log" "$work/idle.xml"
+for bad in 0 -5 +5 1.5 x '' 99999999999999999999; do
+    expect "--idle-minutes '$bad' is a usage error" 2 '' "^tallyvane-cli: --idle-minutes takes a positive whole number of minutes, not '${bad//[+.]/\\&}'\$" \
+        -- "$cli" convert --quiet --idle-minutes "$bad" "$log" "$work/never.xml"
+done
+check "no visitor log for a bad --idle-minutes" test ! -e "$work/never.xml"
+expect "--idle-minutes without its number" 2 '' '.' -- "$cli" convert "$log" "$work/never.xml" --idle-minutes
+
+# Local time: standard time all year, or with daylight saving (Berlin kept summer time to 29 Oct 2000).
+if [ -e /usr/share/zoneinfo/Europe/Berlin ]; then
+    expect "--local-time in standard time" 0 '^Total Visitors: 3$' '' \
+        -- env TZ=Europe/Berlin "$cli" convert --quiet --local-time "$log" "$work/local.xml"
+    check "standard time all year" grep -q 'visit date="10/Oct/2000:21:55:36 +0100"' "$work/local.xml"
+    expect "--local-time=dst" 0 '^Total Visitors: 3$' '' \
+        -- env TZ=Europe/Berlin "$cli" convert --quiet --local-time=dst "$log" "$work/local.xml"
+    check "daylight saving in force at the date" grep -q 'visit date="10/Oct/2000:22:55:36 +0200"' "$work/local.xml"
+fi
+expect "--local-time with another value" 2 '' "^tallyvane-cli: --local-time takes no value or 'dst', not 'summer'\$" \
+    -- "$cli" convert --quiet --local-time=summer "$log" "$work/never.xml"
 
 cp "$log" "$work/same.log"
 ln -s same.log "$work/alias.log"
@@ -63,7 +127,7 @@ rm -f "$work/long.log"
 # pzstd opens its output with a skippable frame.
 for tool in gzip xz bzip2 zstd pzstd; do
     "$tool" -q -c "$log" >"$work/rotated-$tool.1"
-    expect "log compressed with $tool" 0 '^Total Pages: 5$' EMPTY \
+    expect "log compressed with $tool" 0 '^Total Pages: 5$' "$skipped_one" \
         -- "$cli" convert --quiet "$work/rotated-$tool.1" "$work/rotated-$tool.xml"
     check "$tool log gives the plain log's visitors" \
         diff <(sed 's/created="[^"]*"//' "$out") <(sed 's/created="[^"]*"//' "$work/rotated-$tool.xml")
@@ -98,7 +162,7 @@ while IFS='|' read -r name status message; do
     expect "replace $name" "$status" '' "$message" -- "$cli" convert --quiet "$log" "$work/$name"
     if [ "$status" = 1 ]; then
         check "$name kept" test "$(cat "$work/$name")" = "$before"
-        expect "replace $name with --force" 0 '^Total Pages: 5$' EMPTY \
+        expect "replace $name with --force" 0 '^Total Pages: 5$' "$skipped_one" \
             -- "$cli" convert --quiet --force "$log" "$work/$name"
     fi
     check "$name holds the visitor log" grep -q '^<?xml version="1.0"?><dataroot ' "$work/$name"

@@ -206,7 +206,7 @@ TEST(ParseLogLine, LocalTimeOptionStoresTheComputersTime) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.line);
         CLogRecord record;
-        ASSERT_TRUE(ParseLogLine(test.line, record, true, utcPlusOne));
+        ASSERT_TRUE(ParseLogLine(test.line, record, LogTimeForm::LocalStandardTime, utcPlusOne));
         EXPECT_EQ(record.m_strDate, test.date);
         EXPECT_EQ(record.m_strMethod, "GET");
         EXPECT_EQ(record.m_nBytes, 5);

@@ -27,8 +27,14 @@ public:
     }
     bool IsLocalTime() const override { return localTime; }
     bool IsStopRequested() const override { return ++stopChecks > stopAfterChecks; }
+    void ListRejectedLine(std::int64_t lineNumber, RejectReason reason,
+                          std::string_view line) override {
+        rejected.push_back(std::to_string(lineNumber) + " " + std::string(ReasonText(reason)) +
+                           " " + std::string(line.substr(0, 20)));
+    }
 
     std::vector<std::string> calls;
+    std::vector<std::string> rejected; // "number reason start-of-line"
     bool localTime = false;
     std::optional<std::string> savePath = "/dev/null"; // nothing: leave the document unsaved
     std::function<void()> beforeSave;

@@ -66,7 +66,8 @@ std::string CursorBuiltVisitorLog(const std::string& path, const std::string& cr
     std::string_view line;
     while (reader.ReadLine(line)) {
         CLogRecord record;
-        if (!ParseLogLine(line, record, localTime, kBias))
+        const LogTimeForm form = localTime ? LogTimeForm::LocalStandardTime : LogTimeForm::AsLogged;
+        if (!ParseLogLine(line, record, form, kBias))
             continue;
         std::string storage;
         const std::string host(ToXmlSafeText(record.m_strHost, storage));

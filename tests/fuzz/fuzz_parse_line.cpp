@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view line(reinterpret_cast<const char*>(data + 1), size - 1);
     const LocalBiasSource fixedBias = [bias] { return bias; };
     CLogRecord record;
-    if (!ParseLogLine(line, record, localTime, fixedBias)) {
+    const LogTimeForm form = localTime ? LogTimeForm::LocalStandardTime : LogTimeForm::AsLogged;
+    if (!ParseLogLine(line, record, form, fixedBias)) {
         // A rejected line leaves the record as it was.
         if (!record.m_strHost.empty() || !record.m_strDate.empty() || record.m_nBytes != 0)
             std::abort();

@@ -1,0 +1,26 @@
+#include "cli/SkippedLinesNote.h"
+
+std::string WithThousandsSeparators(std::int64_t n) {
+    const std::string digits = std::to_string(n);
+    const std::size_t sign = n < 0 ? 1 : 0;
+    std::string grouped = digits.substr(0, sign);
+    for (std::size_t i = sign; i < digits.size(); ++i) {
+        if (i > sign && (digits.size() - i) % 3 == 0)
+            grouped.push_back(',');
+        grouped.push_back(digits[i]);
+    }
+    return grouped;
+}
+
+std::string SkippedLinesNote(const CRejectTally& rejects, std::int64_t linesRead,
+                             const std::optional<std::string>& rejectsPath) {
+    if (rejects.Total() == 0)
+        return {};
+    const CRejectTally::Sample& first = rejects.Samples().front();
+    const std::string lister = rejectsPath ? "'" + *rejectsPath + "'" : "--rejects FILE";
+    return "skipped " + WithThousandsSeparators(rejects.Total()) + " of " +
+           WithThousandsSeparators(linesRead) +
+           " lines that are not access-log lines (first: line " +
+           WithThousandsSeparators(first.lineNumber) + ", " +
+           std::string(ReasonText(first.reason)) + "); " + lister + " lists them";
+}

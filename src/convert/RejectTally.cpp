@@ -1,0 +1,52 @@
+#include "convert/RejectTally.h"
+
+#include <array>
+
+std::string_view ReasonText(RejectReason reason) {
+    static constexpr std::array<std::string_view, kRejectReasonCount> kTexts = {
+        "empty line", "no host", "no identity or user token", "no bracketed date",
+        "line too long"};
+    return kTexts[static_cast<std::size_t>(reason)];
+}
+
+std::string EscapeControlCharacters(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            escaped.append({'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]});
+        else
+            escaped.push_back(c);
+    }
+    return escaped;
+}
+
+namespace {
+
+// The line's first bytes, not ending inside a UTF-8 sequence.
+std::string_view SampleOf(std::string_view line) {
+    if (line.size() <= CRejectTally::kSampleLength)
+        return line;
+    std::size_t cut = CRejectTally::kSampleLength;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+        --cut;
+    return line.substr(0, cut);
+}
+
+} // namespace
+
+void CRejectTally::Add(std::int64_t lineNumber, RejectReason reason, std::string_view line) {
+    ++m_counts[static_cast<std::size_t>(reason)];
+    ++m_nTotal;
+    if (m_samples.size() < kMaxSamples)
+        m_samples.push_back({lineNumber, reason, EscapeControlCharacters(SampleOf(line))});
+}
+
+void CRejectTally::Clear() {
+    m_counts.fill(0);
+    m_nTotal = 0;
+    m_samples.clear();
+    m_samples.shrink_to_fit();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Why a line is not an access-log line, in the order the line's head is read.
+enum class RejectReason { EmptyLine, NoHost, NoIdentityOrUser, NoBracketedDate, LineTooLong };
+
+inline constexpr std::size_t kRejectReasonCount = 5;
+
+// "empty line", "no host", "no identity or user token", "no bracketed date", "line too long".
+std::string_view ReasonText(RejectReason reason);
+
+// text with control characters (bytes 0x00-0x1F and 0x7F) written as \xHH, so that a line can
+// neither drive a terminal nor break a tab-separated record.
+std::string EscapeControlCharacters(std::string_view text);
+
+// The lines a conversion skipped: how many for each reason, and the first few as samples. Its
+// memory stays the same however many lines are skipped.
+class CRejectTally {
+public:
+    static constexpr std::size_t kMaxSamples = 100;
+    static constexpr std::size_t kSampleLength = 200; // bytes of the line a sample keeps
+
+    struct Sample {
+        std::int64_t lineNumber = 0; // from 1
+        RejectReason reason = RejectReason::EmptyLine;
+        std::string text; // the line's start, control characters escaped
+    };
+
+    void Add(std::int64_t lineNumber, RejectReason reason, std::string_view line);
+    void Clear();
+
+    std::int64_t Total() const { return m_nTotal; }
+    std::int64_t Count(RejectReason reason) const {
+        return m_counts[static_cast<std::size_t>(reason)];
+    }
+    const std::vector<Sample>& Samples() const { return m_samples; }
+
+private:
+    std::array<std::int64_t, kRejectReasonCount> m_counts{};
+    std::int64_t m_nTotal = 0;
+    std::vector<Sample> m_samples;
+};

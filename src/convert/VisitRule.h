@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// LogInstant for line after line of a log, where most dates fall on the day of the date before:
+// a date written the usual way ("01/Mar/2024:00:00:01 +0000") on the same day and in the same
+// zone as the last one read in full costs only its time of day.
+class CLogInstantReader {
+public:
+    std::optional<std::int64_t> Read(std::string_view dateAndZone);
+
+private:
+    std::string m_dayAndZone; // "01/Mar/2024: +0000" of the last usual date read in full
+    std::int64_t m_dayStart = 0; // its instant at 00:00:00
+};
+
+// The idle rule: a host's request starts a new visit when that host's previous request (its last
+// line whose date could be read) was more than the limit earlier; other hosts' lines in between
+// do not matter. Exactly the limit, or a time earlier than the previous one (clock skew, merged
+// logs), goes on with the visit. A line without a readable date, or the first readable date of a
+// host, leaves the decision to the rule that a visit ends when the host changes.
+class CIdleVisitRule {
+public:
+    explicit CIdleVisitRule(std::int64_t idleMinutes);
+
+    // Whether the line of visitor number n with the date a record keeps for it starts a visit;
+    // hostChanged is the answer of the host-change rule for the line.
+    bool StartsVisit(std::size_t n, std::string_view dateAndZone, bool hostChanged);
+
+private:
+    static constexpr std::int64_t kNoInstant = INT64_MIN;
+
+    std::int64_t m_limitSeconds;
+    CLogInstantReader m_instants;
+    std::vector<std::int64_t> m_lastInstant; // by visitor number
+};
