@@ -15,8 +15,13 @@
 
 namespace {
 
-// Why a file that shrank while it was read is refused: what was read is not the file.
-constexpr const char* kCutShortReason = "the file was cut short while it was being read";
+// The fault found in what was read, unless the file shrank while it was read: what was read
+// is then not the file.
+std::string FaultOfRead(const CFileContent& content, std::string fault) {
+    if (content.CutShort())
+        return "the file was cut short while it was being read";
+    return fault;
+}
 
 // The declaration is kept so that a saved document keeps it; text that is only whitespace is
 // kept when it is an element's only content (<agent>   </agent>), so that it survives a save
@@ -146,32 +151,30 @@ bool CXmlCursor::InitDocument(std::string_view text) {
     return Accept(document, ParseFault(document, text));
 }
 
-bool CXmlCursor::LoadFile(const std::string& path) {
-    pugi::xml_document& document = RequireDocument();
-    document.reset();
+std::optional<std::string> CXmlCursor::OpenForLoad(const std::string& path,
+                                                   CFileContent& content) {
+    RequireDocument().reset();
     ResetPositions();
+    return content.Open(path);
+}
+
+bool CXmlCursor::LoadFile(const std::string& path) {
     CFileContent content;
-    if (const auto reason = content.Open(path))
+    if (const auto reason = OpenForLoad(path, content))
         return RejectParse(*reason);
-    std::string fault = ParseFault(document, content.Text());
-    if (content.CutShort())
-        fault = kCutShortReason;
-    return Accept(document, std::move(fault));
+    pugi::xml_document& document = RequireDocument();
+    return Accept(document, FaultOfRead(content, ParseFault(document, content.Text())));
 }
 
 bool CXmlCursor::LoadFileOutline(const std::string& path, std::size_t depth) {
-    pugi::xml_document& document = RequireDocument();
-    document.reset();
-    ResetPositions();
     CFileContent content;
-    if (const auto reason = content.Open(path))
+    if (const auto reason = OpenForLoad(path, content))
         return RejectParse(*reason);
+    pugi::xml_document& document = RequireDocument();
     OutlineBuffer outline;
     std::size_t size = 0;
-    std::string fault = OutlineOf(content.Text(), depth, outline, size);
-    if (content.CutShort())
-        fault = kCutShortReason;
-    if (!fault.empty())
+    if (std::string fault = FaultOfRead(content, OutlineOf(content.Text(), depth, outline, size));
+        !fault.empty())
         return Accept(document, std::move(fault));
     // The file goes before its outline is parsed, so that the two never take memory at once.
     content.Close();

@@ -4,10 +4,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "xml/XmlError.h"
+
+class CFileContent;
 
 // A DOM document plus a three-level position in it (parent, current element, remembered child),
 // moved by name-based steps. Texts crossing this class are UTF-8; AppendElement and SetAttribute
@@ -90,6 +93,8 @@ private:
     bool CreateDocument();
     void ResetPositions();
     bool RejectParse(std::string reason);
+    // Empties the document and opens the file at path into content; the reason when it cannot.
+    std::optional<std::string> OpenForLoad(const std::string& path, CFileContent& content);
     // True when fault is empty; otherwise the document is emptied and the fault kept.
     bool Accept(pugi::xml_document& document, std::string fault);
     pugi::xml_node RequireParent() const;
