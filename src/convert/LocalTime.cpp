@@ -191,6 +191,60 @@ std::string LocalLogTimeText(const LogDateTime& utc, std::int32_t bias) {
     return text.append(1, ' ').append(zoneText);
 }
 
+// Log lines come in time order, many to a minute, and every offset involved is whole minutes,
+// so a line's seconds pass through a conversion unchanged. Lines of one minute (the same text up
+// to the minute, the same zone, the same bias) thus share their converted text up to the minute,
+// and each thread keeps the last such minute.
+class CMinuteCache {
+public:
+    // The converted date when date lies in the kept minute under the same key; nothing otherwise.
+    std::optional<std::string> Find(std::string_view date, std::string_view zone,
+                                    std::uint64_t key) const {
+        const auto split = Split(date);
+        if (!m_kept || !split || key != m_key || zone != m_zone || split->minute != m_minute)
+            return std::nullopt;
+        std::string text;
+        text.reserve(m_localMinute.size() + 4 + m_localZone.size());
+        return text.append(m_localMinute).append(1, ':').append(split->second).append(1, ' ')
+            .append(m_localZone);
+    }
+
+    // Keeps the minute of date, converted to converted ("" keeps nothing).
+    void Keep(std::string_view date, std::string_view zone, std::uint64_t key,
+              std::string_view converted) {
+        const auto split = Split(date);
+        const std::size_t blank = converted.rfind(' ');
+        m_kept = split && blank != std::string_view::npos && blank >= 3;
+        if (!m_kept)
+            return;
+        m_key = key;
+        m_zone.assign(zone);
+        m_minute.assign(split->minute);
+        m_localMinute.assign(converted.substr(0, blank - 3));
+        m_localZone.assign(converted.substr(blank + 1));
+    }
+
+private:
+    struct MinuteAndSecond {
+        std::string_view minute; // "10/Oct/2000:13:55"
+        std::string_view second; // "36"
+    };
+
+    // Only a date ending in ':' and two digits of a valid second is split; any other form takes
+    // the full conversion, which settles what it means.
+    static std::optional<MinuteAndSecond> Split(std::string_view date) {
+        const std::size_t n = date.size();
+        if (n < 4 || date[n - 3] != ':' || date[n - 2] < '0' || date[n - 2] > '5' ||
+            date[n - 1] < '0' || date[n - 1] > '9')
+            return std::nullopt;
+        return MinuteAndSecond{date.substr(0, n - 3), date.substr(n - 2)};
+    }
+
+    bool m_kept = false;
+    std::uint64_t m_key = 0;
+    std::string m_zone, m_minute, m_localMinute, m_localZone;
+};
+
 } // namespace
 
 std::int32_t GetLocalBias() {
@@ -253,20 +307,38 @@ std::optional<LogDateTime> ApplyLocalBias(const LogDateTime& utc, std::string& z
 
 std::string ToLocalLogTime(std::string_view date, std::string_view zone,
                            const LocalBiasSource& biasSource) {
+    thread_local CMinuteCache minuteCache;
+    const std::int32_t bias = biasSource();
+    const auto key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(bias));
+    if (auto text = minuteCache.Find(date, zone, key))
+        return *std::move(text);
     const auto utc = LogTimeInUtc(date, zone);
     if (!utc)
         return {};
-    return LocalLogTimeText(*utc, biasSource());
+    std::string text = LocalLogTimeText(*utc, bias);
+    minuteCache.Keep(date, zone, key, text);
+    return text;
 }
 
 std::string ToLocalLogTimeWithDaylightSaving(std::string_view date, std::string_view zone) {
+    thread_local CMinuteCache minuteCache;
+    const std::uint64_t zoneGeneration = TimeZoneGeneration();
+    if (auto text = minuteCache.Find(date, zone, zoneGeneration))
+        return *std::move(text);
     const auto utc = LogTimeInUtc(date, zone);
     if (!utc)
         return {};
-    const auto bias = GetLocalBiasAt(utc->SecondsSinceEpoch());
+    const std::int64_t instant = utc->SecondsSinceEpoch();
+    const auto bias = GetLocalBiasAt(instant);
     if (!bias)
         return {};
-    return LocalLogTimeText(*utc, *bias);
+    std::string text = LocalLogTimeText(*utc, *bias);
+    // Old local mean times changed to standard time in the middle of a minute; such a minute
+    // is converted line by line.
+    const std::int64_t minuteStart = instant - utc->second;
+    if (GetLocalBiasAt(minuteStart) == bias && GetLocalBiasAt(minuteStart + 59) == bias)
+        minuteCache.Keep(date, zone, zoneGeneration, text);
+    return text;
 }
 
 std::optional<std::int64_t> LogInstant(std::string_view dateAndZone) {

@@ -109,6 +109,55 @@ TEST_F(DaylightSavingTest, FollowsTZWhenItChanges) {
 
 namespace {
 
+// Lines converted one after the other, as a log gives them: a line that shares the previous
+// line's minute must still get its own conversion wherever anything but the seconds differs.
+struct LineInSequence {
+    const char* date;
+    const char* zone;
+    const char* result;
+};
+
+const LineInSequence kLinesInSequence[] = {
+    {"31/Mar/2024:00:59:10", "+0000", "31/Mar/2024:01:59:10 +0100"},
+    {"31/Mar/2024:00:59:59", "+0000", "31/Mar/2024:01:59:59 +0100"},
+    {"31/Mar/2024:01:00:00", "+0000", "31/Mar/2024:03:00:00 +0200"},
+    {"31/Mar/2024:01:00:07", "+0000", "31/Mar/2024:03:00:07 +0200"},
+    {"31/Mar/2024:03:00:08", "+0200", "31/Mar/2024:03:00:08 +0200"}, // same minute, other zone
+    {"31/mar/2024:01:00:09", "+0000", "31/Mar/2024:03:00:09 +0200"}, // the month's case
+    {"31/Mar/2024:01:00:60", "+0000", ""},                           // no such second
+    {"31/Mar/2024:01:00:5", "+0000", "31/Mar/2024:03:00:05 +0200"},
+    {"31/Mar/2024:01:00:11x", "+0000", "31/Mar/2024:03:00:11 +0200"},
+    // Berlin's local mean time gave way to standard time at 23:06:32 UTC, inside a minute.
+    {"31/Mar/1893:23:06:31", "+0000", "31/Mar/1893:23:59:31 +0053"},
+    {"31/Mar/1893:23:06:32", "+0000", "01/Apr/1893:00:06:32 +0100"},
+    {"31/Mar/1893:23:06:59", "+0000", "01/Apr/1893:00:06:59 +0100"},
+};
+
+} // namespace
+
+TEST_F(DaylightSavingTest, ConvertsEachLineOfAMinuteOnItsOwnTerms) {
+    m_timeZone.Set("Europe/Berlin");
+    for (const LineInSequence& line : kLinesInSequence) {
+        SCOPED_TRACE(std::string(line.date) + " " + line.zone);
+        EXPECT_EQ(ToLocalLogTimeWithDaylightSaving(line.date, line.zone), line.result);
+    }
+}
+
+TEST_F(DaylightSavingTest, StandardTimeFollowsTheBiasOfEachLine) {
+    // The same minute under two biases, as when the year or TZ changes between two lines.
+    std::int32_t bias = -60;
+    const auto source = [&bias] { return bias; };
+    EXPECT_EQ(ToLocalLogTime("15/Jul/2024:12:00:01", "+0000", source),
+              "15/Jul/2024:13:00:01 +0100");
+    bias = 300;
+    EXPECT_EQ(ToLocalLogTime("15/Jul/2024:12:00:02", "+0000", source),
+              "15/Jul/2024:07:00:02 -0500");
+    EXPECT_EQ(ToLocalLogTime("15/Jul/2024:12:00:03", "+0000", source),
+              "15/Jul/2024:07:00:03 -0500");
+}
+
+namespace {
+
 // The bias as the system gives it for one instant, with nothing kept between calls.
 std::int32_t SystemBiasAt(std::int64_t utcSeconds) {
     ::tzset();
