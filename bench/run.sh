@@ -105,7 +105,7 @@ median() { tr ' ' '\n' <<<"$1" | awk 'NF' | sort -g | awk '{ v[NR] = $1 } END {
     print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 maximum() { tr ' ' '\n' <<<"$1" | awk 'NF && $1 > m { m = $1 } END { print m + 0 }'; }
 
-LABELS=(wc convert goaccess analyze xmllint)
+LABELS=(wc convert idle dst goaccess analyze xmllint)
 # The desktop program's own Convert command, offscreen, when its driver was built (the target
 # tallyvane-bench builds it with the desktop program).
 DIALOG=$BUILD_DIR/src/app/tallyvane-dialog-convert
@@ -113,6 +113,8 @@ DIALOG=$BUILD_DIR/src/app/tallyvane-dialog-convert
 declare -A TITLE_OF=(
     [wc]="wc -l"
     [convert]="tallyvane-cli convert"
+    [idle]="convert --idle-minutes 30"
+    [dst]="convert --local-time=dst"
     [dialog]="dialog Convert (offscreen)"
     [goaccess]="goaccess (JSON report)"
     [analyze]="tallyvane-cli analyze"
@@ -131,6 +133,10 @@ for ((round = 1; round <= ROUNDS; ++round)); do
     timed wc wc -l "$LOG"
     rm -f "$XML" "$JSON"
     timed convert "$CLI" convert --quiet "$LOG" "$XML"
+    # The two options a conversion may take, each against the default conversion; the zone is
+    # one with daylight saving, so that both offsets come into play.
+    timed idle "$CLI" convert --quiet --idle-minutes 30 "$LOG" "$OUT/idle.xml"
+    timed dst env TZ=Europe/Berlin "$CLI" convert --quiet --local-time=dst "$LOG" "$OUT/dst.xml"
     # Progress and spinner off: goaccess then spends its time on the log alone.
     timed goaccess goaccess "$LOG" --log-format=COMBINED --no-global-config \
         --no-progress --no-parsing-spinner -o "$JSON"
@@ -178,6 +184,8 @@ verdict() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "inf" }'; }
 
 CONVERT_VS_WC=$(ratio "${MEDIAN_OF[convert]}" "${MEDIAN_OF[wc]}")
+IDLE_VS_CONVERT=$(ratio "${MEDIAN_OF[idle]}" "${MEDIAN_OF[convert]}")
+DST_VS_CONVERT=$(ratio "${MEDIAN_OF[dst]}" "${MEDIAN_OF[convert]}")
 GOACCESS_VS_CONVERT=$(ratio "${MEDIAN_OF[goaccess]}" "${MEDIAN_OF[convert]}")
 ANALYZE_VS_XMLLINT=$(ratio "${MEDIAN_OF[analyze]}" "${MEDIAN_OF[xmllint]}")
 XML_KIB=$(awk -v b="$(stat -c %s "$XML")" 'BEGIN { printf "%.0f", b / 1024 }')
@@ -191,6 +199,10 @@ echo
 printf '  %-34s %10s   %-18s %s\n' "figure" "value" "target" "result"
 row() { printf '  %-34s %10s   %-18s %s\n' "$1" "$2" "$3" "$4"; }
 row "convert time / wc -l time" "${CONVERT_VS_WC}x" "at most 10x" "$(verdict "$CONVERT_VS_WC" "<=" 10)"
+row "idle rule time / convert time" "${IDLE_VS_CONVERT}x" "at most 1.2x" \
+    "$(verdict "$IDLE_VS_CONVERT" "<=" 1.2)"
+row "daylight-saving time / convert time" "${DST_VS_CONVERT}x" "at most 1.2x" \
+    "$(verdict "$DST_VS_CONVERT" "<=" 1.2)"
 row "goaccess time / convert time" "${GOACCESS_VS_CONVERT}x" "at least 25x" \
     "$(verdict "$GOACCESS_VS_CONVERT" ">=" 25)"
 row "convert peak bytes per visit" "$BYTES_PER_VISIT" "at most 600" "$(verdict "$BYTES_PER_VISIT" "<=" 600)"
