@@ -14,8 +14,8 @@
 
 namespace {
 
-// The owner hears of progress about this many times per file, however long it is.
-constexpr std::int64_t kProgressUpdatesPerFile = 1000;
+// The owner hears of progress about this many times per conversion, however long the logs are.
+constexpr std::int64_t kProgressUpdates = 1000;
 
 std::string CurrentLocalTimeText() {
     const std::time_t now = std::time(nullptr);
@@ -76,7 +76,7 @@ bool CLogConverter::ConvertLogToXml(const std::vector<std::string>& paths,
                                                           : LogTimeForm::LocalStandardTime;
 
     const std::int64_t range = TotalSize(logs);
-    const std::int64_t step = std::max<std::int64_t>(1, range / kProgressUpdatesPerFile);
+    const std::int64_t step = std::max<std::int64_t>(1, range / kProgressUpdates);
     m_owner.SetProgressRange(range);
     m_owner.SetProgressPos(0);
     std::int64_t earlierLogs = 0; // progress of the logs already read

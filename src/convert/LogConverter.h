@@ -23,7 +23,7 @@ struct SaveOutcome {
 };
 
 // What a conversion needs of the window (or the terminal) that runs it. Every call comes from
-// the converting thread; progress calls arrive at most about a thousand times per file.
+// the converting thread; progress calls arrive at most about a thousand times per conversion.
 class IConvertOwner {
 public:
     virtual ~IConvertOwner() = default;
