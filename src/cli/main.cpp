@@ -13,7 +13,9 @@
 
 #include "BuildConfig.h"
 #include "analyze/VisitorLogAnalysis.h"
+#include "analyze/VisitorCsv.h"
 #include "cli/AnalysisPrinter.h"
+#include "cli/AnalyzeOptions.h"
 #include "cli/CliOwner.h"
 #include "cli/RejectsFile.h"
 #include "cli/SkippedLinesNote.h"
@@ -160,17 +162,20 @@ int RunConvert(const ConvertRequest& request) {
     return FinishOutput();
 }
 
-int RunAnalyze(const std::string& visitorLog, const std::string& format) {
+int RunAnalyze(const AnalyzeRequest& request) {
     CXmlCursor cursor;
-    const VisitorLogSummary summary = AnalyzeVisitorLog(cursor, visitorLog);
+    const VisitorLogSummary summary = AnalyzeVisitorLog(cursor, request.visitorLog);
     if (summary.outcome != VisitorLogSummary::Outcome::Loaded)
-        return Fail("cannot load visitor log '" + visitorLog + "': " + summary.error);
-    if (format == "csv")
-        PrintCsv(std::cout, summary);
-    else if (format == "json")
-        PrintJson(std::cout, summary);
-    else
-        PrintTable(std::cout, summary);
+        return Fail("cannot load visitor log '" + request.visitorLog + "': " + summary.error);
+    const RowOrder order = RowsToPrint(request, summary.rows);
+    if (request.format == "csv") {
+        pugi::xml_writer_stream out(std::cout);
+        WriteVisitorCsv(out, summary.rows, order);
+    } else if (request.format == "json") {
+        PrintJson(std::cout, summary, order);
+    } else {
+        PrintTable(std::cout, summary, order);
+    }
     return FinishOutput();
 }
 
@@ -185,7 +190,7 @@ int main(int argc, char** argv) {
 
     ConvertRequest request;
     std::string rejectsPath, idleMinutes, localTimeForm;
-    std::string visitorLog, format = "table";
+    AnalyzeRequest analyzeRequest;
 
     CLI::App* convert = app.add_subcommand(
         "convert", "Convert ACCESS_LOG into the visitor log VISITOR_LOG and print its totals");
@@ -210,11 +215,9 @@ int main(int argc, char** argv) {
         ->required();
 
     CLI::App* analyze = app.add_subcommand(
-        "analyze", "Print the totals of VISITOR_LOG and one row per visitor, in file order");
-    analyze->add_option("--format", format, "Output: table, csv (visitor rows) or json")
-        ->check(CLI::IsMember({"table", "csv", "json"}))
-        ->capture_default_str();
-    analyze->add_option("VISITOR_LOG", visitorLog, "Visitor log to read")->required();
+        "analyze", "Print the totals of VISITOR_LOG and one row per visitor, in file order unless "
+                   "sorted");
+    AddAnalyzeOptions(*analyze, analyzeRequest);
 
     try {
         app.parse(argc, argv);
@@ -251,7 +254,7 @@ int main(int argc, char** argv) {
             }
             return RunConvert(request);
         }
-        return RunAnalyze(visitorLog, format);
+        return RunAnalyze(analyzeRequest);
     } catch (const std::exception& error) {
         if (!IsOutOfMemory(error))
             return Fail(error.what());
@@ -259,6 +262,7 @@ int main(int argc, char** argv) {
         if (convert->parsed())
             return Fail("cannot convert access log '" + request.accessLog +
                         "': not enough memory");
-        return Fail("cannot load visitor log '" + visitorLog + "': not enough memory");
+        return Fail("cannot load visitor log '" + analyzeRequest.visitorLog +
+                    "': not enough memory");
     }
 }
