@@ -23,8 +23,7 @@ void AppendField(std::string& out, std::string_view text) {
     out += '"';
 }
 
-template <typename Cells>
-void AppendRecord(std::string& out, const Cells& cells) {
+template <typename Cells> void AppendRecord(std::string& out, const Cells& cells) {
     bool first = true;
     for (const std::string_view cell : cells) {
         if (!first)

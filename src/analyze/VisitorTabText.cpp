@@ -6,8 +6,7 @@
 
 namespace {
 
-template <typename Cells>
-void AppendLine(std::string& out, const Cells& cells) {
+template <typename Cells> void AppendLine(std::string& out, const Cells& cells) {
     bool first = true;
     for (const std::string_view cell : cells) {
         if (!first)

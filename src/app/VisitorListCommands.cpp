@@ -42,8 +42,9 @@ CVisitorListCommands::CVisitorListCommands(QTableView* pList, CVisitorListModel*
     header->setSectionsClickable(true);
     m_list->setSortingEnabled(true);
     header->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(header, &QWidget::customContextMenuRequested, this,
-            [this, header](const QPoint& at) { CreateHeadingMenu()->exec(header->mapToGlobal(at)); });
+    connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& at) {
+        CreateHeadingMenu()->exec(header->mapToGlobal(at));
+    });
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         CreateListMenu()->exec(m_list->viewport()->mapToGlobal(at));
@@ -69,11 +70,11 @@ CVisitorListCommands::CVisitorListCommands(QTableView* pList, CVisitorListModel*
 
 std::unique_ptr<QMenu> CVisitorListCommands::CreateListMenu() {
     auto menu = std::make_unique<QMenu>(m_list);
-    QAction* copy = menu->addAction(QStringLiteral("&Copy"), this,
-                                    &CVisitorListCommands::CopySelectedRow);
+    QAction* copy =
+        menu->addAction(QStringLiteral("&Copy"), this, &CVisitorListCommands::CopySelectedRow);
     copy->setEnabled(m_list->selectionModel()->hasSelection());
-    QAction* copyAll = menu->addAction(QStringLiteral("Copy &All"), this,
-                                       &CVisitorListCommands::CopyAllRows);
+    QAction* copyAll =
+        menu->addAction(QStringLiteral("Copy &All"), this, &CVisitorListCommands::CopyAllRows);
     copyAll->setEnabled(!m_model->ShownOrder().empty());
     QAction* exportCsv = menu->addAction(QStringLiteral("&Export as CSV..."), this,
                                          &CVisitorListCommands::ExportCsv);
@@ -107,9 +108,9 @@ void CVisitorListCommands::ApplyFilter(const QString& text) {
 }
 
 void CVisitorListCommands::UpdateCount() {
-    m_filterBar->SetCount(QLocale(QLocale::English).toString(
-                              static_cast<qulonglong>(m_model->ShownOrder().size())) +
-                          QStringLiteral(" of ") + HostCountText(m_model->Rows().size()));
+    m_filterBar->SetCount(
+        QLocale(QLocale::English).toString(static_cast<qulonglong>(m_model->ShownOrder().size())) +
+        QStringLiteral(" of ") + HostCountText(m_model->Rows().size()));
 }
 
 void CVisitorListCommands::CopySelectedRow() {

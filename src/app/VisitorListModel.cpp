@@ -75,8 +75,8 @@ void CVisitorListModel::sort(int column, Qt::SortOrder order) {
     QModelIndexList after;
     after.reserve(before.size());
     for (qsizetype i = 0; i < before.size(); ++i)
-        after.push_back(index(shownAt[rowsBefore[static_cast<std::size_t>(i)]],
-                              before[i].column()));
+        after.push_back(
+            index(shownAt[rowsBefore[static_cast<std::size_t>(i)]], before[i].column()));
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
@@ -107,7 +107,8 @@ QVariant CVisitorListModel::headerData(int section, Qt::Orientation orientation,
         return HostCountText(m_rows.size()) +
                QStringLiteral(" in the file; Total Visitors counts their visits");
     case Qt::InitialSortOrderRole:
-        return static_cast<int>(ToSortOrder(DefaultSortDirection(static_cast<VisitorColumn>(section))));
+        return static_cast<int>(
+            ToSortOrder(DefaultSortDirection(static_cast<VisitorColumn>(section))));
     default:
         return {};
     }

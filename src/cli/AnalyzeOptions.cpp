@@ -81,8 +81,8 @@ void AddAnalyzeOptions(CLI::App& command, AnalyzeRequest& request) {
 
 RowOrder RowsToPrint(const AnalyzeRequest& request, std::span<const VisitorRow> rows) {
     const std::optional<SortRequest> sort = ParseSortRequest(request.sort);
-    RowOrder order = sort ? SortedRowOrder(rows, sort->column, sort->direction)
-                          : FileOrder(rows.size());
+    RowOrder order =
+        sort ? SortedRowOrder(rows, sort->column, sort->direction) : FileOrder(rows.size());
     if (!request.filter.empty())
         order = RowsWithHostContaining(rows, order, request.filter);
     if (request.top > 0 && order.size() > request.top)

@@ -103,24 +103,19 @@ private slots:
         QTest::addColumn<QStringList>("second");
         QTest::newRow("IP address, as text")
             << 0 << QStringList{"A.example", "a.example", "b.example", "c.other"}
-            << Qt::AscendingOrder
-            << QStringList{"c.other", "b.example", "a.example", "A.example"};
+            << Qt::AscendingOrder << QStringList{"c.other", "b.example", "a.example", "A.example"};
         QTest::newRow("Visits, an empty cell below every number")
             << 1 << QStringList{"A.example", "b.example", "a.example", "c.other"}
-            << Qt::DescendingOrder
-            << QStringList{"c.other", "a.example", "b.example", "A.example"};
+            << Qt::DescendingOrder << QStringList{"c.other", "a.example", "b.example", "A.example"};
         QTest::newRow("Page Views, equal values in file order both ways")
             << 2 << QStringList{"b.example", "A.example", "a.example", "c.other"}
-            << Qt::DescendingOrder
-            << QStringList{"c.other", "b.example", "A.example", "a.example"};
+            << Qt::DescendingOrder << QStringList{"c.other", "b.example", "A.example", "a.example"};
         QTest::newRow("Bytes transfered, 64-bit")
             << 3 << QStringList{"c.other", "b.example", "a.example", "A.example"}
-            << Qt::DescendingOrder
-            << QStringList{"A.example", "a.example", "b.example", "c.other"};
+            << Qt::DescendingOrder << QStringList{"A.example", "a.example", "b.example", "c.other"};
         QTest::newRow("First Visit, as instants in their zones")
             << 4 << QStringList{"c.other", "a.example", "b.example", "A.example"}
-            << Qt::AscendingOrder
-            << QStringList{"A.example", "b.example", "a.example", "c.other"};
+            << Qt::AscendingOrder << QStringList{"A.example", "b.example", "a.example", "c.other"};
     }
     void headingClick() {
         QFETCH(int, column);
@@ -160,8 +155,7 @@ private slots:
         ShowVisitorLog();
         Dlg().m_listVisitors->selectRow(3); // a.example
         ClickHeading(Dlg(), 1);
-        const QModelIndexList selected =
-            Dlg().m_listVisitors->selectionModel()->selectedRows();
+        const QModelIndexList selected = Dlg().m_listVisitors->selectionModel()->selectedRows();
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.front().data().toString(), QStringLiteral("a.example"));
     }
@@ -169,8 +163,9 @@ private slots:
     // The headings tell the number of hosts, which Total Visitors (visits) is not.
     void hostCountInHeadingTooltip() {
         ShowVisitorLog();
-        QCOMPARE(Dlg().m_listVisitors->model()->headerData(2, Qt::Horizontal, Qt::ToolTipRole),
-                 QVariant(QStringLiteral("4 hosts in the file; Total Visitors counts their visits")));
+        QCOMPARE(
+            Dlg().m_listVisitors->model()->headerData(2, Qt::Horizontal, Qt::ToolTipRole),
+            QVariant(QStringLiteral("4 hosts in the file; Total Visitors counts their visits")));
     }
 
     // Ctrl+F, or typing while the list has the focus, opens the filter over the list; Escape
@@ -301,9 +296,9 @@ private slots:
         ModalAnswerer answerer;
         Choose(*Commands().CreateListMenu(), "Export as CSV...");
         SetFileChooserHandler(previous);
-        QCOMPARE(answerer.Texts(),
-                 QStringList({"Cannot write the CSV file \u201C" + path + "\u201D: the folder \u201C" +
-                              folder + "\u201D: No such file or directory."}));
+        QCOMPARE(answerer.Texts(), QStringList({"Cannot write the CSV file \u201C" + path +
+                                                "\u201D: the folder \u201C" + folder +
+                                                "\u201D: No such file or directory."}));
     }
 };
 
