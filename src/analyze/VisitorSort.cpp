@@ -1,6 +1,7 @@
 #include "analyze/VisitorSort.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <compare>
 #include <cstdint>
@@ -14,17 +15,30 @@ namespace {
 
 // What a row is sorted by, worked out once per row so that the sort itself only compares.
 struct SortKey {
-    std::int64_t value = 0; // the number or instant, when hasValue
-    std::string_view text;  // compared when neither key has a value
+    std::int64_t value = 0;                  // the number or instant, when hasValue
+    std::array<std::uint64_t, 2> textHead{}; // the text's first 16 bytes, big-endian, zeros after
+    std::string_view text;                   // compared when neither key has a value
     std::size_t row = 0;
     bool hasValue = false;
 };
+
+// The first bytes of text as numbers that order as the bytes do. An IPv4 address fits whole,
+// and comparing them spares the sort a visit to each row's text, which lies anywhere in memory.
+std::array<std::uint64_t, 2> TextHead(std::string_view text) {
+    std::array<std::uint64_t, 2> head{};
+    for (std::size_t i = 0; i < 16; ++i)
+        head[i / 8] =
+            head[i / 8] << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0);
+    return head;
+}
 
 std::strong_ordering CompareKeys(const SortKey& a, const SortKey& b) {
     if (a.hasValue != b.hasValue)
         return a.hasValue <=> b.hasValue;
     if (a.hasValue)
         return a.value <=> b.value;
+    if (a.textHead != b.textHead)
+        return a.textHead <=> b.textHead;
     return a.text <=> b.text;
 }
 
@@ -58,6 +72,8 @@ std::vector<SortKey> SortKeys(std::span<const VisitorRow> rows, VisitorColumn co
             value = WholeNumber(key.text);
         key.hasValue = value.has_value();
         key.value = value.value_or(0);
+        if (!key.hasValue)
+            key.textHead = TextHead(key.text);
     }
     return keys;
 }

@@ -4,7 +4,6 @@
 
 #include <unordered_map>
 
-#include "analyze/HostFilter.h"
 #include "dialogkit/TextConversion.h"
 
 namespace {
@@ -26,6 +25,7 @@ QString HostCountText(std::size_t count) {
 void CVisitorListModel::SetRows(std::vector<VisitorRow> rows) {
     beginResetModel();
     m_rows = std::move(rows);
+    m_hosts = CHostIndex(m_rows);
     m_sorted = FileOrder(m_rows.size());
     m_filter.clear();
     m_shown = m_sorted;
@@ -46,7 +46,7 @@ void CVisitorListModel::SetFilter(const QString& text) {
 }
 
 void CVisitorListModel::ApplyFilter() {
-    m_shown = RowsWithHostContaining(m_rows, m_sorted, m_filter);
+    m_shown = m_hosts.RowsContaining(m_sorted, m_filter);
 }
 
 void CVisitorListModel::sort(int column, Qt::SortOrder order) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "analyze/HostFilter.h"
 #include "analyze/VisitorLogAnalysis.h"
 #include "analyze/VisitorSort.h"
 
@@ -47,6 +48,7 @@ private:
     void ApplyFilter();
 
     std::vector<VisitorRow> m_rows;
+    CHostIndex m_hosts;
     RowOrder m_sorted; // every row, in the order of the sort
     RowOrder m_shown;  // the rows of m_sorted that pass the filter
     std::string m_filter;

@@ -84,7 +84,7 @@ RowOrder RowsToPrint(const AnalyzeRequest& request, std::span<const VisitorRow> 
     RowOrder order =
         sort ? SortedRowOrder(rows, sort->column, sort->direction) : FileOrder(rows.size());
     if (!request.filter.empty())
-        order = RowsWithHostContaining(rows, order, request.filter);
+        order = CHostIndex(rows).RowsContaining(order, request.filter);
     if (request.top > 0 && order.size() > request.top)
         order.resize(request.top);
     return order;

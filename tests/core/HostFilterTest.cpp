@@ -33,6 +33,7 @@ const FilterCase kFilterCases[] = {
     {"the whole host", "a.b", {6}},
     {"nothing matches", "10.0.0.2", {}},
     {"longer than every host", "crawl-66-249.googlebot.com.", {}},
+    {"no match across the end of one host and the start of the next", "plea.b", {}},
     {"non-ASCII letters match only themselves", "ü", {5}},
     {"non-ASCII letters are not folded", "MÜ", {}},
 };
@@ -40,9 +41,9 @@ const FilterCase kFilterCases[] = {
 } // namespace
 
 TEST(HostFilter, KeepsTheHostsThatContainTheText) {
-    const std::vector<VisitorRow> rows = HostRows(kHosts);
+    const CHostIndex index(HostRows(kHosts));
     for (const FilterCase& c : kFilterCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(RowsWithHostContaining(rows, kShown, c.text), c.kept);
+        EXPECT_EQ(index.RowsContaining(kShown, c.text), c.kept);
     }
 }
