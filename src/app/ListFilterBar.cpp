@@ -1,13 +1,15 @@
 #include "app/ListFilterBar.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
-CListFilterBar::CListFilterBar(QWidget* pList)
-    : QFrame(pList), m_field(new QLineEdit(this)), m_count(new QLabel(this)) {
+CListFilterBar::CListFilterBar(QAbstractScrollArea* pList)
+    : QFrame(pList), m_rowsArea(pList->viewport()), m_field(new QLineEdit(this)),
+      m_count(new QLabel(this)) {
     setObjectName(QStringLiteral("visitorFilter"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
@@ -21,7 +23,7 @@ CListFilterBar::CListFilterBar(QWidget* pList)
     layout->addWidget(m_count);
     connect(m_field, &QLineEdit::textChanged, this, &CListFilterBar::TextChanged);
     m_field->installEventFilter(this);
-    pList->installEventFilter(this);
+    m_rowsArea->installEventFilter(this);
     hide();
 }
 
@@ -53,13 +55,14 @@ QString CListFilterBar::Text() const {
 }
 
 void CListFilterBar::Place() {
-    const QRect list = parentWidget()->rect();
+    // Beside the scroll bars, not under them, so that the count stays in sight.
+    const QRect rows = m_rowsArea->geometry();
     const int height = sizeHint().height();
-    setGeometry(0, list.height() - height, list.width(), height);
+    setGeometry(rows.left(), rows.bottom() + 1 - height, rows.width(), height);
 }
 
 bool CListFilterBar::eventFilter(QObject* pWatched, QEvent* pEvent) {
-    if (pWatched == parentWidget() && pEvent->type() == QEvent::Resize) {
+    if (pWatched == m_rowsArea && pEvent->type() == QEvent::Resize) {
         Place();
     } else if (pWatched == m_field && pEvent->type() == QEvent::KeyPress) {
         // Both keys are the field's own: the dialog would otherwise close on Escape and run its

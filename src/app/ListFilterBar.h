@@ -3,15 +3,16 @@
 #include <QFrame>
 #include <QString>
 
+class QAbstractScrollArea;
 class QLabel;
 class QLineEdit;
 
-// A filter field with a count beside it, laid over the bottom edge of the list it is made for
-// (its parent), so that nothing of the window moves when it shows.
+// A filter field with a count beside it, laid over the bottom edge of the rows of the list it is
+// made for (its parent), so that nothing of the window moves when it shows.
 class CListFilterBar : public QFrame {
     Q_OBJECT
 public:
-    explicit CListFilterBar(QWidget* pList);
+    explicit CListFilterBar(QAbstractScrollArea* pList);
 
     // Shows the bar with text in the field and puts the focus there, after the text.
     void Open(const QString& text);
@@ -34,6 +35,7 @@ protected:
 private:
     void Place();
 
+    QWidget* m_rowsArea; // the list's viewport, whose size changes with its scroll bars
     QLineEdit* m_field;
     QLabel* m_count;
 };

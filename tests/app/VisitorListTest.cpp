@@ -196,9 +196,9 @@ private slots:
         QCOMPARE(ShownHosts(Dlg()), QStringList({"b.example", "A.example", "a.example"}));
         QCOMPARE(FilterCount(Dlg()), QStringLiteral("3 of 4 hosts"));
         QCOMPARE(Totals(Dlg()), QStringList({"10", "20", "30"}));
-        // The bar lies over the list's bottom edge.
+        // The bar lies over the bottom edge of the list's rows.
         const QRect bar = FilterBar(Dlg())->geometry();
-        QCOMPARE(bar.bottom(), Dlg().m_listVisitors->rect().bottom());
+        QCOMPARE(bar.bottom(), Dlg().m_listVisitors->viewport()->geometry().bottom());
 
         QTest::keyClick(FilterField(Dlg()), Qt::Key_Escape);
         QVERIFY(!FilterBar(Dlg())->isVisible());
