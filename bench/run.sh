@@ -14,6 +14,8 @@
 #                     convert's time per line there against the run above, and its memory
 #   BENCH_NEW_HOST_LINES lines of a log where every line is a new host (default 5000000; 0
 #                     skips it): convert's memory per visit in the worst case for its index
+#   BENCH_LIST_ROWS   rows of the visitor list whose sort and filter keystrokes are timed in the
+#                     window, offscreen, when the desktop program is built (default 500000)
 #
 # A missed target is reported, not fatal: the exit status is 0 unless a command fails.
 set -euo pipefail
@@ -25,7 +27,7 @@ die() {
 }
 
 usage() {
-    sed -n '7,17s/^# \{0,1\}//p' "$0" >&2
+    sed -n '7,19s/^# \{0,1\}//p' "$0" >&2
     exit 2
 }
 
@@ -215,6 +217,25 @@ row "analyze time / xmllint time" "${ANALYZE_VS_XMLLINT}x" "at most 1.0x" \
     "$(verdict "$ANALYZE_VS_XMLLINT" "<=" 1.0)"
 row "analyze peak memory / file size" "${ANALYZE_PEAK_VS_FILE}x" "at most 1.5x" \
     "$(verdict "$ANALYZE_PEAK_VS_FILE" "<=" 1.5)"
+
+# The visitor list in the window: each column sorted both ways by its heading, and a host typed
+# into the filter key by key, every step until the list is painted again.
+LIST_BENCH=$BUILD_DIR/src/app/tallyvane-list-bench
+if [[ -x $LIST_BENCH ]]; then
+    LIST_ROWS=${BENCH_LIST_ROWS:-500000}
+    is_count "$LIST_ROWS" || die "BENCH_LIST_ROWS must be a positive whole number, not '$LIST_ROWS'"
+    echo "bench: the visitor list's sort and filter at $LIST_ROWS rows" >&2
+    QT_QPA_PLATFORM=offscreen "$LIST_BENCH" "$LIST_ROWS" >"$OUT/list.stdout" 2>"$OUT/list.stderr" ||
+        { tail -n 20 "$OUT/list.stderr" >&2; die "tallyvane-list-bench failed"; }
+    SLOWEST_SORT=$(awk '$1 == "sort" && $NF > m { m = $NF } END { print m + 0 }' "$OUT/list.stdout")
+    KEYSTROKE=$(awk '$1 == "filter-keystroke" { print $2 }' "$OUT/list.stdout")
+    echo
+    echo "  visitor list, $LIST_ROWS rows (seconds, medians of 5 rounds; a sort's slower direction):"
+    sed 's/^/    /' "$OUT/list.stdout"
+    row "list sort, slowest column" "${SLOWEST_SORT}s" "under 1 s" "$(verdict "$SLOWEST_SORT" "<" 1)"
+    row "list filter, slowest keystroke" "${KEYSTROKE}s" "under 0.1 s" \
+        "$(verdict "$KEYSTROKE" "<" 0.1)"
+fi
 
 # Linearity: a log ten times as long must cost about ten times as much, per line within 1.3x.
 SCALE_LINES=${BENCH_SCALE_LINES:-10000000}

@@ -149,6 +149,8 @@ done
 check "completes the --format values" \
     diff <("$cli" analyze --help | grep -oE -- '--format [A-Z]+:\{[a-z,]+\}' | sed 's/.*{//; s/}//' |
         tr ',' '\n' | sort) <(completions analyze --format '')
+check "completes the --sort columns" \
+    diff <(printf '%s\n' bytes first host pages visits) <(completions analyze --sort '')
 touch "$work/files/-dash.log"
 check "completes file names" diff <(echo visitors.xml) <(completions analyze --format json vis)
 check "completes a file name that starts with '-' after --" \

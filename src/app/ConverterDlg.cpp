@@ -1,6 +1,7 @@
 #include "ConverterDlg.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include "Resource.h"
 #include "app/AboutDlg.h"
 #include "app/LinkControls.h"
+#include "app/VisitorListCommands.h"
 #include "app/VisitorListModel.h"
 #include "controls/LinkBanner.h"
 #include "controls/LinkLabel.h"
@@ -90,6 +92,9 @@ bool CConverterDlg::OnInitDialog() {
     for (int column = 0; column < static_cast<int>(kColumnWidths.size()); ++column)
         m_listVisitors->horizontalHeader()->resizeSection(
             column, kColumnWidths[static_cast<std::size_t>(column)]);
+    new CVisitorListCommands(m_listVisitors, m_pVisitorModel, this, [this] {
+        return QFileInfo(ToQString(m_strXmlLog)).absolutePath();
+    });
 
     const std::array<std::pair<int, void (CConverterDlg::*)()>, 7> commands{{
         {IDC_OPEN, &CConverterDlg::OnOpen},

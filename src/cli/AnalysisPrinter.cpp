@@ -36,20 +36,6 @@ void PrintCell(std::ostream& out, std::string_view text, std::size_t width, bool
         out << text << padding;
 }
 
-void PrintCsvField(std::ostream& out, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out << text;
-        return;
-    }
-    out << '"';
-    for (const char c : text) {
-        if (c == '"')
-            out << '"';
-        out << c;
-    }
-    out << '"';
-}
-
 // One character written as \uXXXX and the bytes it takes in UTF-8.
 struct JsonEscape {
     char16_t codePoint;
@@ -105,16 +91,17 @@ void PrintJsonString(std::ostream& out, std::string_view text) {
 
 } // namespace
 
-void PrintTable(std::ostream& out, const VisitorLogSummary& summary) {
+void PrintTable(std::ostream& out, const VisitorLogSummary& summary,
+                std::span<const std::size_t> order) {
     out << "Total Visitors: " << ToTerminalText(summary.totalVisitors) << '\n'
         << "Total Pages: " << ToTerminalText(summary.totalPages) << '\n'
         << "Total KB: " << ToTerminalText(summary.totalKB) << '\n';
-    if (summary.rows.empty())
+    if (order.empty())
         return;
     std::vector<TerminalRow> rows;
-    rows.reserve(summary.rows.size());
-    for (const VisitorRow& row : summary.rows)
-        rows.push_back(TerminalCells(row));
+    rows.reserve(order.size());
+    for (const std::size_t row : order)
+        rows.push_back(TerminalCells(summary.rows[row]));
     std::array<std::size_t, kVisitorColumnCount> widths{};
     for (std::size_t c = 0; c < kVisitorColumnCount; ++c)
         widths[c] = DisplayWidth(kVisitorColumnHeadings[c]);
@@ -139,23 +126,8 @@ void PrintTable(std::ostream& out, const VisitorLogSummary& summary) {
         printLine(cells);
 }
 
-void PrintCsv(std::ostream& out, const VisitorLogSummary& summary) {
-    const auto printRecord = [&](const auto& cells) {
-        bool first = true;
-        for (const auto& cell : cells) {
-            if (!first)
-                out << ',';
-            first = false;
-            PrintCsvField(out, cell);
-        }
-        out << "\r\n";
-    };
-    printRecord(kVisitorColumnHeadings);
-    for (const VisitorRow& row : summary.rows)
-        printRecord(VisitorCells(row));
-}
-
-void PrintJson(std::ostream& out, const VisitorLogSummary& summary) {
+void PrintJson(std::ostream& out, const VisitorLogSummary& summary,
+               std::span<const std::size_t> order) {
     out << "{\"totalvisitors\":";
     PrintJsonString(out, summary.totalVisitors);
     out << ",\"totalpages\":";
@@ -166,10 +138,10 @@ void PrintJson(std::ostream& out, const VisitorLogSummary& summary) {
     static constexpr std::array<const char*, kVisitorColumnCount> kKeys = {
         "host", "visits", "pages", "bytes", "firstVisit"};
     bool firstRow = true;
-    for (const VisitorRow& row : summary.rows) {
+    for (const std::size_t row : order) {
         out << (firstRow ? "\n" : ",\n") << '{';
         firstRow = false;
-        const auto cells = VisitorCells(row);
+        const auto cells = VisitorCells(summary.rows[row]);
         for (std::size_t c = 0; c < kVisitorColumnCount; ++c) {
             out << (c ? ",\"" : "\"") << kKeys[c] << "\":";
             PrintJsonString(out, cells[c]);

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <cstddef>
 #include <ostream>
-#include <string_view>
+#include <span>
 
 #include "analyze/VisitorLogAnalysis.h"
 
-// Totals, then one aligned row per visitor under the column headings.
-void PrintTable(std::ostream& out, const VisitorLogSummary& summary);
+// The printers show the rows of summary at the positions of order, in that order; the totals
+// are always the whole file's.
 
-// The column headings and one record per visitor (RFC 4180: CRLF, quotes where needed).
-void PrintCsv(std::ostream& out, const VisitorLogSummary& summary);
+// Totals, then one aligned row per visitor under the column headings.
+void PrintTable(std::ostream& out, const VisitorLogSummary& summary,
+                std::span<const std::size_t> order);
 
 // One object: the three totals and the array "visitors"; every value the text of the file.
-void PrintJson(std::ostream& out, const VisitorLogSummary& summary);
+void PrintJson(std::ostream& out, const VisitorLogSummary& summary,
+               std::span<const std::size_t> order);

@@ -6,7 +6,9 @@
 
 #include "BuildConfig.h"
 #include "analyze/VisitorLogAnalysis.h"
+#include "analyze/VisitorCsv.h"
 #include "cli/AnalysisPrinter.h"
+#include "cli/AnalyzeOptions.h"
 #include "cli/CliMessages.h"
 #include "cli/ConvertCommand.h"
 
@@ -37,17 +39,20 @@ std::optional<std::string_view> FirstUnknownOption(const CLI::App& app, int argc
     return std::nullopt;
 }
 
-int RunAnalyze(const std::string& visitorLog, const std::string& format) {
+int RunAnalyze(const AnalyzeRequest& request) {
     CXmlCursor cursor;
-    const VisitorLogSummary summary = AnalyzeVisitorLog(cursor, visitorLog);
+    const VisitorLogSummary summary = AnalyzeVisitorLog(cursor, request.visitorLog);
     if (summary.outcome != VisitorLogSummary::Outcome::Loaded)
-        return Fail("cannot load visitor log '" + visitorLog + "': " + summary.error);
-    if (format == "csv")
-        PrintCsv(std::cout, summary);
-    else if (format == "json")
-        PrintJson(std::cout, summary);
-    else
-        PrintTable(std::cout, summary);
+        return Fail("cannot load visitor log '" + request.visitorLog + "': " + summary.error);
+    const RowOrder order = RowsToPrint(request, summary.rows);
+    if (request.format == "csv") {
+        pugi::xml_writer_stream out(std::cout);
+        WriteVisitorCsv(out, summary.rows, order);
+    } else if (request.format == "json") {
+        PrintJson(std::cout, summary, order);
+    } else {
+        PrintTable(std::cout, summary, order);
+    }
     return FinishOutput();
 }
 
@@ -61,14 +66,12 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
 
     CConvertCommand convert(app);
-    std::string visitorLog, format = "table";
+    AnalyzeRequest analyzeRequest;
 
     CLI::App* analyze = app.add_subcommand(
-        "analyze", "Print the totals of VISITOR_LOG and one row per visitor, in file order");
-    analyze->add_option("--format", format, "Output: table, csv (visitor rows) or json")
-        ->check(CLI::IsMember({"table", "csv", "json"}))
-        ->capture_default_str();
-    analyze->add_option("VISITOR_LOG", visitorLog, "Visitor log to read")->required();
+        "analyze", "Print the totals of VISITOR_LOG and one row per visitor, in file order unless "
+                   "sorted");
+    AddAnalyzeOptions(*analyze, analyzeRequest);
 
     try {
         app.parse(argc, argv);
@@ -87,13 +90,14 @@ int main(int argc, char** argv) {
     try {
         if (convert.Parsed())
             return convert.Run();
-        return RunAnalyze(visitorLog, format);
+        return RunAnalyze(analyzeRequest);
     } catch (const std::exception& error) {
         if (!IsOutOfMemory(error))
             return Fail(error.what());
         // Told only here, once the command's document has given its memory back.
         if (convert.Parsed())
             return Fail(convert.OutOfMemoryText());
-        return Fail("cannot load visitor log '" + visitorLog + "': not enough memory");
+        return Fail("cannot load visitor log '" + analyzeRequest.visitorLog +
+                    "': not enough memory");
     }
 }

@@ -220,7 +220,8 @@ private slots:
         QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
         QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
         QVERIFY(list->showGrid());
-        QVERIFY(!list->isSortingEnabled());
+        // File order until the user sorts: no column is marked.
+        QCOMPARE(list->horizontalHeader()->sortIndicatorSection(), -1);
 
         const QList<QSize> iconSizes = Dlg().windowIcon().availableSizes();
         QVERIFY(iconSizes.contains(QSize(32, 32)));

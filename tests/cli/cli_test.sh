@@ -264,4 +264,56 @@ expect "no dataroot" 1 '' "no dataroot element" -- "$cli" analyze "$work/other.x
 printf '<dataroot><visitor host="a,&quot;b" visits="1"/></dataroot>' >"$work/q.xml"
 expect "csv quoting" 0 '^"a,""b",1,,,' '' -- "$cli" analyze --format csv "$work/q.xml"
 
+# Sorting, filtering and --top: four visitors, in file order b, A, c, a.
+printf '%s' '<dataroot totalvisitors="10" totalpages="20" totalKB="30">' \
+    '<visitor host="b.example" visits="9" pages="2" bytes="100"><visits><visit date="10/Oct/2000:22:00:00 +0200"/></visits></visitor>' \
+    '<visitor host="A.example" visits="10" pages="2" bytes="9"><visits><visit date="10/Oct/2000:13:55:36 -0700"/></visits></visitor>' \
+    '<visitor host="c.other" visits="" pages="1" bytes="9223372036854775807"/>' \
+    '<visitor host="a.example" visits="1" pages="2" bytes="20"><visits><visit date="09/Oct/2000:23:00:00 +0000"/></visits></visitor>' \
+    '</dataroot>' >"$work/four.xml"
+# hosts FILE: the first column of a table's rows, one line.
+hosts() { awk 'seen && NF { printf "%s ", $1 } /^IP address/ { seen = 1 }' "$1"; }
+while IFS='|' read -r name args expected; do
+    # shellcheck disable=SC2086 # the options are words
+    expect "$name" 0 '^Total Visitors: 10$' '' -- "$cli" analyze $args "$work/four.xml"
+    check "$name: rows" test "$(hosts "$work/out")" = "$expected"
+done <<'ROWS'
+file order without --sort||b.example A.example c.other a.example 
+--sort visits: largest first, an empty cell last|--sort visits|A.example b.example a.example c.other 
+--sort visits:asc|--sort visits:asc|c.other a.example b.example A.example 
+--sort pages keeps file order among equals|--sort pages|b.example A.example a.example c.other 
+--sort pages:asc keeps file order among equals|--sort pages:asc|c.other b.example A.example a.example 
+--sort bytes: 64-bit numbers|--sort bytes|c.other b.example a.example A.example 
+--sort host: as text, from the start|--sort host|A.example a.example b.example c.other 
+--sort host:desc|--sort host:desc|c.other b.example a.example A.example 
+--sort first: instants, no date first|--sort first|c.other a.example b.example A.example 
+--sort first:desc|--sort first:desc|A.example b.example a.example c.other 
+--filter ignores case|--filter EXAMPLE|b.example A.example a.example 
+--filter keeps the sorted order|--sort host --filter a.ex|A.example a.example 
+--filter matching nothing|--filter nowhere|
+--top after sorting|--sort bytes --top 2|c.other b.example 
+--top of the filtered rows|--filter example --top 1|b.example 
+--top past the rows|--top 99|b.example A.example c.other a.example 
+ROWS
+expect "--sort with csv" 0 '' '' -- "$cli" analyze --format csv --sort visits --top 2 "$work/four.xml"
+check "--sort with csv: rows" diff <(printf 'IP address,Visits,Page Views,Bytes transfered,First Visit\r\nA.example,10,2,9,10/Oct/2000:13:55:36 -0700\r\nb.example,9,2,100,10/Oct/2000:22:00:00 +0200\r\n') "$work/out"
+expect "--filter with json keeps the file's totals" 0 \
+    '^\{"totalvisitors":"10","totalpages":"20","totalKB":"30","visitors":\[$' '' \
+    -- "$cli" analyze --format json --filter c.other "$work/four.xml"
+check "--filter with json: rows" test "$(grep -c '"host"' "$work/out")" -eq 1
+check "--filter with json: the host" grep -qF '{"host":"c.other",' "$work/out"
+while IFS='|' read -r name args message; do
+    # shellcheck disable=SC2086
+    expect "$name" 2 EMPTY "$message" -- "$cli" analyze $args "$work/four.xml"
+done <<'ROWS'
+--sort without a column|--sort|--sort
+--sort of an unknown column|--sort size|^tallyvane-cli: --sort: 'size' is not one of host, visits, pages, bytes, first, with or without :asc or :desc$
+--sort with an unknown direction|--sort bytes:up|'bytes:up' is not one of
+--sort with an empty direction|--sort bytes:|'bytes:' is not one of
+--top 0|--top 0|^tallyvane-cli: --top: '0' is not a positive whole number$
+--top that is no number|--top ten|'ten' is not a positive whole number
+--top with a fraction|--top 1.5|'1.5' is not a positive whole number
+--filter without text takes the file as its text|--filter|VISITOR_LOG is required
+ROWS
+
 summary

@@ -1,0 +1,61 @@
+#include "analyze/VisitorCsv.h"
+
+#include <string_view>
+
+#include "xml/AtomicFileWriter.h"
+
+namespace {
+
+// Records are gathered into pieces of about this size before they go to the writer.
+constexpr std::size_t kPieceSize = 1 << 16;
+
+void AppendField(std::string& out, std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += text;
+        return;
+    }
+    out += '"';
+    for (const char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+template <typename Cells> void AppendRecord(std::string& out, const Cells& cells) {
+    bool first = true;
+    for (const std::string_view cell : cells) {
+        if (!first)
+            out += ',';
+        first = false;
+        AppendField(out, cell);
+    }
+    out += "\r\n";
+}
+
+} // namespace
+
+void WriteVisitorCsv(pugi::xml_writer& out, std::span<const VisitorRow> rows,
+                     std::span<const std::size_t> order) {
+    std::string piece;
+    piece.reserve(kPieceSize + 4096);
+    AppendRecord(piece, kVisitorColumnHeadings);
+    for (const std::size_t row : order) {
+        AppendRecord(piece, VisitorCells(rows[row]));
+        if (piece.size() >= kPieceSize) {
+            out.write(piece.data(), piece.size());
+            piece.clear();
+        }
+    }
+    out.write(piece.data(), piece.size());
+}
+
+std::optional<std::string> SaveVisitorCsv(const std::string& path, std::span<const VisitorRow> rows,
+                                          std::span<const std::size_t> order) {
+    const auto failure = WriteFileAtomically(
+        path, [&](pugi::xml_writer& writer) { WriteVisitorCsv(writer, rows, order); });
+    if (failure)
+        return "cannot write CSV file '" + path + "': " + *failure;
+    return std::nullopt;
+}

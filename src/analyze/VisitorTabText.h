@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "analyze/VisitorLogAnalysis.h"
+
+// The rows at the positions of order as lines of tab-separated cells, each ending in "\n", with
+// the column headings first when withHeadings: what a spreadsheet or an editor takes from the
+// clipboard. Control characters in a value, a tab among them, are written \xHH so that each
+// line stays one row of five cells.
+std::string VisitorTabText(std::span<const VisitorRow> rows, std::span<const std::size_t> order,
+                           bool withHeadings);
