@@ -9,8 +9,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analyze/VisitorLogAnalysis.h"
+#include "app/ConversionChoices.h"
 #include "app/ConversionJob.h"
 #include "app/WorkerThread.h"
 #include "convert/LogConverter.h"
@@ -52,7 +54,10 @@ public:
     void OnViewLog();
     // Button Download Now!: opens the advertised product's page.
     void OnDownloadNow();
-    // Ids 16 to 31 open the About box; the others are the system's.
+    // The Options window; its choices, when taken with OK, are remembered and apply to the
+    // conversions started from then on.
+    void OnOptions();
+    // Ids 16 to 31 open the About box, 32 to 47 the Options window; the others are the system's.
     void OnSysCommand(unsigned nID) override;
 
     // Ends the dialog. While a conversion runs the user is asked first, and a Yes stops it and
@@ -90,6 +95,8 @@ public:
     std::atomic<bool> m_bLocalTime{false}; // read by the worker for every line
     std::string m_strXmlLog;
     bool m_bShowInBrowser = false;
+    // The Options window's choices. Interface thread: each conversion takes a copy as it starts.
+    ConversionChoices m_conversionChoices;
     QIcon m_hIcon;
     // The conversion's thread; a test may hold it at a checkpoint. The destructor stops it
     // before any member goes.
@@ -104,7 +111,7 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
-    void ConvertThreadProc(const std::string& sourceLog);
+    void ConvertThreadProc(const std::string& sourceLog, const ConvertOptions& options);
     // Interface-thread halves of the worker's calls. They are invoked by name with plain
     // values: Qt then makes the queued copies itself, and no object the worker built is read
     // on this thread behind a lock ThreadSanitizer cannot see.
@@ -112,6 +119,7 @@ private:
     Q_INVOKABLE void ApplyProgressPos(qint64 p);
     Q_INVOKABLE void ApplyTotals(const QString& visits, const QString& pages,
                                  const QString& kilobytes);
+    Q_INVOKABLE void ApplySkippedLines(qint64 count, const QString& details);
     // Blocking calls from the worker; both return at once while the window closes. The
     // question's answer comes back in m_bReplaceConfirmed.
     Q_INVOKABLE void ReportConversionDone(const QString& outputPath);
@@ -123,6 +131,9 @@ private:
     // Once Analize's thread has ended: its totals and rows, or the warning.
     void ShowAnalysis(const std::string& path);
     void SetTotals(const QString& visits, const QString& pages, const QString& kilobytes);
+    void ClearPendingResults();
+    // The window's tooltip names the choices a Convert would use.
+    void ShowConversionChoices();
     // Enter runs Analize while the focus is in the analysis group, Convert elsewhere.
     void UpdateDefaultButton(QWidget* pFocus);
     std::string OutputPathForWorker() const;
@@ -137,8 +148,11 @@ private:
     // visitor log; why the conversion failed.
     bool m_bSaveDeclined = false;
     QString m_strFailure;
-    // The conversion's totals, shown only once its visitor log has been saved. Interface thread.
+    // The conversion's totals, shown only once its visitor log has been saved, and what the
+    // completion box says of the lines it skipped. Interface thread.
     QStringList m_pendingTotals;
+    qint64 m_nPendingSkipped = 0;
+    QString m_strPendingSkippedDetails;
     // Written by Analize's thread, read once it has been joined.
     VisitorLogSummary m_analysisResult;
     std::atomic<bool> m_bReplaceConfirmed{false};

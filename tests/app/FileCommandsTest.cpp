@@ -28,14 +28,24 @@ const QString kPathInvalid = QStringLiteral("XML Log Path Invalid");
 // the chooser is "up".
 class ChooserAnswer {
 public:
-    explicit ChooserAnswer(std::optional<QString> answer, std::function<void()> onAsked = {})
+    explicit ChooserAnswer(const std::optional<QString>& answer,
+                           std::function<void()> onAsked = {})
         : m_previous(SetFileChooserHandler(
-              [this, answer, onAsked](QWidget*, const FileDialogRequest& request) {
+              [this, answer = answer ? std::optional<QStringList>(QStringList{*answer})
+                                     : std::nullopt,
+               onAsked = std::move(onAsked)](QWidget*, const FileDialogRequest& request) {
                   requests << request;
                   if (onAsked)
                       onAsked();
                   return answer;
               })) {}
+    // Several files chosen at once.
+    explicit ChooserAnswer(const QStringList& answer)
+        : m_previous(SetFileChooserHandler([this, answer](QWidget*,
+                                                          const FileDialogRequest& request) {
+              requests << request;
+              return std::optional<QStringList>(answer);
+          })) {}
     ~ChooserAnswer() { SetFileChooserHandler(m_previous); }
     ChooserAnswer(const ChooserAnswer&) = delete;
     ChooserAnswer& operator=(const ChooserAnswer&) = delete;
