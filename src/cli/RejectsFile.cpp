@@ -7,18 +7,19 @@
 #include "convert/ConvertError.h"
 #include "xml/AtomicFileWriter.h"
 
-CRejectsFile::CRejectsFile(std::string path)
-    : m_path(std::move(path)), m_gathered(std::tmpfile()) {
+CRejectsFile::CRejectsFile(std::string path) : m_path(std::move(path)), m_gathered(std::tmpfile()) {
     if (!m_gathered)
         throw CConvertError("cannot write rejects file '" + m_path +
                             "': no temporary file: " + std::strerror(errno));
 }
 
-void CRejectsFile::RefuseUnwritableTarget(const std::string& accessLog) const {
-    std::error_code unknown;
-    if (std::filesystem::equivalent(accessLog, m_path, unknown))
-        throw CConvertError("cannot write rejects file '" + m_path +
-                            "': it is the access log being converted");
+void CRejectsFile::RefuseUnwritableTarget(const std::vector<std::string>& accessLogs) const {
+    for (const std::string& accessLog : accessLogs) {
+        std::error_code unknown;
+        if (std::filesystem::equivalent(accessLog, m_path, unknown))
+            throw CConvertError("cannot write rejects file '" + m_path +
+                                "': it is the access log being converted");
+    }
     if (const auto reason = CheckFileWritable(m_path))
         throw CConvertError("cannot write rejects file '" + m_path + "': " + *reason);
 }
@@ -46,9 +47,9 @@ std::optional<std::string> CRejectsFile::Save() {
             while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, gathered))
                 writer.write(chunk, n);
             if (std::ferror(gathered))
-                throw CConvertError("cannot write rejects file '" + m_path +
-                                    "': cannot read back the skipped lines: " +
-                                    std::strerror(errno));
+                throw CConvertError(
+                    "cannot write rejects file '" + m_path +
+                    "': cannot read back the skipped lines: " + std::strerror(errno));
         });
         if (failure)
             return "cannot write rejects file '" + m_path + "': " + *failure;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/RejectTally.h"
 
@@ -17,9 +18,9 @@ public:
     // Throws CConvertError when no temporary file can be made.
     explicit CRejectsFile(std::string path);
 
-    // Throws CConvertError when the list could not be written at its path, or would replace the
-    // access log, told before the log is read.
-    void RefuseUnwritableTarget(const std::string& accessLog) const;
+    // Throws CConvertError when the list could not be written at its path, or would replace one
+    // of the access logs, told before they are read.
+    void RefuseUnwritableTarget(const std::vector<std::string>& accessLogs) const;
 
     void Add(std::int64_t lineNumber, RejectReason reason, std::string_view line);
     // Writes the list to the path; the sentence that tells why it could not, or nothing.

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "BuildConfig.h"
+#include "convert/AccessLogFile.h"
 #include "convert/ConvertError.h"
 #include "convert/LogLineParser.h"
 #include "convert/LogLineReader.h"
@@ -25,6 +26,17 @@ std::string CurrentLocalTimeText() {
     return text;
 }
 
+// The progress scale of reading all of logs; 0 when the size of one of them is unknown.
+std::int64_t TotalSize(const std::vector<CAccessLogFile>& logs) {
+    std::int64_t total = 0;
+    for (const CAccessLogFile& log : logs) {
+        if (!log.Size())
+            return 0;
+        total = SaturatingAdd(total, *log.Size());
+    }
+    return total;
+}
+
 std::int64_t KilobytesOf(std::int64_t bytes) {
     const std::int64_t kilobytes = bytes / 1024; // toward zero
     return kilobytes < 0 ? -kilobytes : kilobytes;
@@ -43,8 +55,18 @@ CLogConverter::CLogConverter(IConvertOwner& owner, LocalBiasSource biasSource)
     : m_owner(owner), m_biasSource(std::move(biasSource)) {}
 
 bool CLogConverter::ConvertLogToXml(const std::string& path, const ConvertOptions& options) {
-    CLogLineReader reader(path);
-    m_sourceLog = reader.Identity();
+    return ConvertLogToXml(std::vector<std::string>{path}, options);
+}
+
+bool CLogConverter::ConvertLogToXml(const std::vector<std::string>& paths,
+                                    const ConvertOptions& options) {
+    std::vector<CAccessLogFile> logs;
+    logs.reserve(paths.size());
+    for (const std::string& path : paths)
+        logs.emplace_back(path);
+    m_sourceLogs.clear();
+    for (const CAccessLogFile& log : logs)
+        m_sourceLogs.push_back(log.Identity());
     const std::string created = CurrentLocalTimeText();
     StartDocument(created);
     m_idleRule.reset();
@@ -53,34 +75,40 @@ bool CLogConverter::ConvertLogToXml(const std::string& path, const ConvertOption
     m_localTimeForm = options.localTimeWithDaylightSaving ? LogTimeForm::LocalWithDaylightSaving
                                                           : LogTimeForm::LocalStandardTime;
 
-    const std::int64_t range = reader.FileSize();
+    const std::int64_t range = TotalSize(logs);
     const std::int64_t step = std::max<std::int64_t>(1, range / kProgressUpdatesPerFile);
     m_owner.SetProgressRange(range);
     m_owner.SetProgressPos(0);
-    std::int64_t consumed = 0;
+    std::int64_t earlierLogs = 0; // progress of the logs already read
     std::int64_t nextReport = step;
 
     std::string_view line;
     CLogRecord record;
-    while (reader.ReadLine(line)) {
-        if (m_owner.IsStopRequested())
-            return false;
-        consumed += reader.LastLineLength();
-        ++m_nLinesRead;
-        record.Clear();
-        const LogTimeForm timeForm =
-            m_owner.IsLocalTime() ? m_localTimeForm : LogTimeForm::AsLogged;
-        if (ParseLogLine(line, record, timeForm, m_biasSource)) {
-            ++m_nAcceptedLines;
-            AddLine(record);
-        } else {
-            RejectLine(line, reader.LastLineLength() > static_cast<std::int64_t>(line.size()));
+    for (CAccessLogFile& log : logs) {
+        CLogLineReader reader(std::move(log));
+        std::int64_t consumed = earlierLogs;
+        while (reader.ReadLine(line)) {
+            if (m_owner.IsStopRequested())
+                return false;
+            consumed += reader.LastLineLength();
+            ++m_nLinesRead;
+            record.Clear();
+            const LogTimeForm timeForm =
+                m_owner.IsLocalTime() ? m_localTimeForm : LogTimeForm::AsLogged;
+            if (ParseLogLine(line, record, timeForm, m_biasSource)) {
+                ++m_nAcceptedLines;
+                AddLine(record);
+            } else {
+                RejectLine(line, reader.LastLineLength() > static_cast<std::int64_t>(line.size()));
+            }
+            const std::int64_t position =
+                reader.IsCompressed() ? earlierLogs + reader.CompressedPos() : consumed;
+            if (range > 0 && position >= nextReport) {
+                m_owner.SetProgressPos(position);
+                nextReport = position + step;
+            }
         }
-        const std::int64_t position = reader.IsCompressed() ? reader.CompressedPos() : consumed;
-        if (range > 0 && position >= nextReport) {
-            m_owner.SetProgressPos(position);
-            nextReport = position + step;
-        }
+        earlierLogs = SaturatingAdd(earlierLogs, reader.FileSize());
     }
     if (m_owner.IsStopRequested())
         return false;
@@ -119,9 +147,10 @@ void CLogConverter::ReleaseDocument() {
 
 SaveOutcome CLogConverter::SaveVisitorLog(const std::string& outputPath) {
     try {
-        // The log stays open until here, but replacing it would still lose it, under whatever
-        // name it has now.
-        RefuseToOverwriteAccessLog(m_sourceLog, outputPath);
+        // Each log is known by the file it was opened as: replacing it would lose it under
+        // whatever name it has now.
+        for (const FileIdentity& log : m_sourceLogs)
+            RefuseToOverwriteAccessLog(log, outputPath);
     } catch (const CConvertError& refusal) {
         return {outputPath, refusal.what()};
     }

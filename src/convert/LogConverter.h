@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/LocalTime.h"
 #include "convert/LogLineParser.h"
@@ -70,11 +71,14 @@ class CLogConverter {
 public:
     explicit CLogConverter(IConvertOwner& owner, LocalBiasSource biasSource = GetLocalBias);
 
-    // Read the whole log, build the visitor log, show the totals, save the document where the
-    // owner says and run the owner's completion step with the outcome. True when the whole log
-    // was read; false when the owner asked to stop. Throws CConvertError when the log cannot be
-    // opened or read (the document then holds no visitor log), and passes on what OutputPath
-    // throws.
+    // Read the logs, in the order given, as one log: a visit may go on from one file into the
+    // next, line numbers count on, progress runs over their total size. Then build the visitor
+    // log, show the totals, save the document where the owner says and run the owner's
+    // completion step with the outcome. True when every log was read; false when the owner asked
+    // to stop. Throws CConvertError naming the log that cannot be opened or read (when one cannot
+    // be opened, the document holds no visitor log and the owner has heard nothing), and passes
+    // on what OutputPath throws.
+    bool ConvertLogToXml(const std::vector<std::string>& paths, const ConvertOptions& options = {});
     bool ConvertLogToXml(const std::string& path, const ConvertOptions& options = {});
 
     // Gives the memory of the last conversion's document back once it has been saved (or could
@@ -91,7 +95,7 @@ public:
     CXmlCursor m_xmlConvert;
 
 private:
-    // Never over the log being read; a file that cannot be written keeps its earlier content.
+    // Never over a log being read; a file that cannot be written keeps its earlier content.
     SaveOutcome SaveVisitorLog(const std::string& outputPath);
 
     void StartDocument(const std::string& created);
@@ -100,7 +104,7 @@ private:
     void WriteTotals();
 
     IConvertOwner& m_owner;
-    FileIdentity m_sourceLog; // the log being read, known by its open descriptor
+    std::vector<FileIdentity> m_sourceLogs; // the logs being read, known by their open descriptors
     LocalBiasSource m_biasSource;
     CVisitorStore m_visitors;
     std::optional<CIdleVisitRule> m_idleRule; // nothing: the host-change rule alone

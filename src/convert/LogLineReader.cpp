@@ -1,11 +1,6 @@
 #include "convert/LogLineReader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "convert/ConvertError.h"
@@ -19,20 +14,12 @@ constexpr std::size_t kMinimumBuffer = 4096;
 } // namespace
 
 CLogLineReader::CLogLineReader(const std::string& path, std::size_t maxLineLength)
-    : m_path(path), m_maxLineLength(maxLineLength) {
-    // Non-blocking open so that a named pipe without a writer cannot hang us here.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        throw CConvertError("cannot open access log '" + path + "': " + std::strerror(errno));
-    auto file = std::make_unique<CFileSource>(fd);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        FailRead(std::strerror(errno));
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    m_identity = {st.st_dev, st.st_ino};
-    if (S_ISREG(st.st_mode))
-        m_fileSize = st.st_size;
+    : CLogLineReader(CAccessLogFile(path), maxLineLength) {}
 
+CLogLineReader::CLogLineReader(CAccessLogFile log, std::size_t maxLineLength)
+    : m_path(log.Path()), m_maxLineLength(maxLineLength), m_fileSize(log.Size().value_or(0)),
+      m_identity(log.Identity()) {
+    std::unique_ptr<CFileSource> file = log.TakeFile();
     // A small file needs no large buffer; one byte more than the file lets its end be seen.
     m_capacity = kInitialBuffer;
     if (m_fileSize > 0 && static_cast<std::uint64_t>(m_fileSize) < kInitialBuffer)

@@ -6,9 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "convert/AccessLogFile.h"
 #include "convert/OutputPathCheck.h"
-
-class CByteSource;
 
 // Reads an access log line by line through a large buffer; gzip, xz, bzip2 and zstd content
 // (told from its first bytes, not its name) is decoded on the way. A line ends at LF, CR LF, or
@@ -20,6 +19,8 @@ public:
 
     // Throws CConvertError "cannot open access log '<path>': <reason>".
     explicit CLogLineReader(const std::string& path, std::size_t maxLineLength = kMaxLineLength);
+    // Reads a log opened beforehand. Throws CConvertError "cannot read access log ...".
+    explicit CLogLineReader(CAccessLogFile log, std::size_t maxLineLength = kMaxLineLength);
     ~CLogLineReader();
     CLogLineReader(const CLogLineReader&) = delete;
     CLogLineReader& operator=(const CLogLineReader&) = delete;

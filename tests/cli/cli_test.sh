@@ -113,6 +113,40 @@ expect "output is the access log" 1 '' "cannot write visitor log '$work/alias.lo
     -- "$cli" convert "$work/same.log" "$work/alias.log"
 check "access log kept" cmp -s "$log" "$work/same.log"
 
+# Several logs, read as one: the worked example cut in two gives the same visitor log, and its
+# skipped line is still line 5.
+mkdir "$work/set"
+head -n 3 "$log" >"$work/set/access.log"
+tail -n 3 "$log" | gzip >"$work/set/access.log.1.gz"
+expect "two logs as one" 0 '^Total Visitors: 3$' "$skipped_one" \
+    -- "$cli" convert --quiet "$work/set/access.log" "$work/set/access.log.1.gz" "$work/set.xml"
+check "two logs give the one log's visitors" \
+    diff <(sed 's/created="[^"]*"//' "$out") <(sed 's/created="[^"]*"//' "$work/set.xml")
+# Oldest first, the skipped line comes second and 10.0.0.1 makes one visit, from 14:00.
+expect "--rotated reads the older log first" 0 '^Total Visitors: 2$' \
+    "^tallyvane-cli: skipped 1 of 6 lines .*\\(first: line 2, no bracketed date\\); '$rejects' lists them\$" \
+    -- "$cli" convert --quiet --rotated --rejects "$rejects" "$work/set/access.log" "$work/set/access.log.1.gz" "$work/set.xml"
+check "--rotated: line numbers count on in the rejects" \
+    diff <(printf '2\tno bracketed date\tthis line has no date and is skipped\n') "$rejects"
+check "--rotated: the first visit of 10.0.0.1 is in the older log" \
+    grep -q 'host="10.0.0.1" visits="1" pages="4" bytes="7000"><visits><visit date="10/Oct/2000:14:00:00 -0700"' "$work/set.xml"
+cp "$log" "$work/set/error.log"
+expect "--rotated names the logs outside the set" 1 '' \
+    "^tallyvane-cli: '$work/set/error.log' does not fit one rotated set of 'access.log', whose logs are access.log, " \
+    -- "$cli" convert --quiet --rotated "$work/set/access.log" "$work/set/error.log" "$work/never.xml"
+check "nothing written for a stray" test ! -e "$work/never.xml"
+expect "output is the second log" 1 '' \
+    "^tallyvane-cli: cannot write visitor log '$work/set/error.log': it is the access log being converted\$" \
+    -- "$cli" convert --quiet "$work/set/access.log" "$work/set/error.log" "$work/set/error.log"
+check "second log kept" cmp -s "$log" "$work/set/error.log"
+expect "rejects over the second log" 1 '' \
+    "^tallyvane-cli: cannot write rejects file '$work/set/error.log': it is the access log being converted\$" \
+    -- "$cli" convert --quiet --rejects "$work/set/error.log" "$work/set/access.log" "$work/set/error.log" "$work/never.xml"
+check "second log kept under --rejects" cmp -s "$log" "$work/set/error.log"
+expect "missing second log" 1 '' "^tallyvane-cli: cannot open access log '$work/set/none.log': No such file or directory\$" \
+    -- "$cli" convert --quiet "$work/set/access.log" "$work/set/none.log" "$work/never.xml"
+check "nothing written for a missing second log" test ! -e "$work/never.xml"
+
 # Hostile access logs: nothing usable, but a valid, empty visitor log, a warning and exit 0.
 nothing_parsed() { echo "^tallyvane-cli: warning: no line of '$1' is an access-log line\$"; }
 head -c 1048576 /dev/zero >"$work/nul.log"

@@ -1,0 +1,189 @@
+#include "cli/ConvertCommand.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <iostream>
+
+#include "cli/CliMessages.h"
+#include "cli/CliOwner.h"
+#include "cli/RejectsFile.h"
+#include "cli/SkippedLinesNote.h"
+#include "convert/OutputPathCheck.h"
+#include "convert/RotatedLogs.h"
+
+namespace {
+
+constexpr const char* kVisitorLogName = "VISITOR_LOG";
+
+// CLI11 gives every file to the list of access logs, however many follow it, so the visitor log
+// is taken off the list's end after parsing. Its positional is there for the help alone, which
+// must still show it as the required last file.
+class ConvertHelpFormatter final : public CLI::Formatter {
+public:
+    std::string make_option_usage(const CLI::Option* option) const override {
+        if (option->get_name() == kVisitorLogName)
+            return kVisitorLogName;
+        return CLI::Formatter::make_option_usage(option);
+    }
+};
+
+// True when the visitor log goes where standard output goes (/dev/stdout, or the same file).
+bool IsStandardOutput(const std::string& path) {
+    struct stat out {
+    }, target{};
+    return ::fstat(STDOUT_FILENO, &out) == 0 && ::stat(path.c_str(), &target) == 0 &&
+           out.st_dev == target.st_dev && out.st_ino == target.st_ino;
+}
+
+// "30" as 30; nothing for zero, a sign, blanks, a fraction or a number past 64 bits.
+std::optional<std::int64_t> PositiveWholeNumber(std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || text.front() == '-' || error != std::errc() ||
+        end != text.data() + text.size() || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+// The visit rule in words, for a conversion that does not use the default one.
+std::string IdleRuleText(std::int64_t minutes) {
+    return "a visit ends after " + std::to_string(minutes) +
+           (minutes == 1 ? " minute" : " minutes") + " without a request from that host";
+}
+
+// "'a'", "'a' or 'b'", "'a', 'b' or 'c'", with conjunction between the last two.
+std::string QuotedList(const std::vector<std::string>& names, std::string_view conjunction) {
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            list += i + 1 == names.size() ? " " + std::string(conjunction) + " " : ", ";
+        list += "'" + names[i] + "'";
+    }
+    return list;
+}
+
+int Convert(const ConvertRequest& request) {
+    const std::vector<std::string>& accessLogs = request.accessLogs;
+    const std::string& visitorLog = request.visitorLog;
+    const bool showProgress = !request.quiet && ::isatty(STDERR_FILENO);
+    std::optional<CRejectsFile> rejects;
+    CCliOwner owner(visitorLog, request.localTime, showProgress, request.force);
+    CLogConverter converter(owner);
+    try {
+        // Everything that would make the save fail is told before the work, not after it.
+        RefuseUnwritableOutput(visitorLog);
+        for (const std::string& accessLog : accessLogs)
+            RefuseToOverwriteAccessLog(accessLog, visitorLog);
+        if (!request.force)
+            RefuseToReplaceNonVisitorLog(visitorLog);
+        if (request.rejectsPath) {
+            rejects.emplace(*request.rejectsPath);
+            rejects->RefuseUnwritableTarget(accessLogs);
+            owner.ListRejectsIn(&*rejects);
+        }
+        converter.ConvertLogToXml(accessLogs, request.options);
+    } catch (const std::exception& error) {
+        if (showProgress)
+            std::cerr << "\r\033[K";
+        if (IsOutOfMemory(error))
+            throw;
+        return Fail(error.what());
+    }
+    if (const std::optional<std::string>& failure = owner.SaveError())
+        return Fail(*failure);
+    if (rejects)
+        if (const std::optional<std::string> failure = rejects->Save())
+            return Fail(*failure);
+    if (request.options.idleMinutes)
+        PrintMessage(IdleRuleText(*request.options.idleMinutes));
+    if (converter.LinesRead() > 0 && converter.AcceptedLines() == 0)
+        PrintMessage("warning: no line of " + QuotedList(accessLogs, "or") +
+                     " is an access-log line");
+    if (const std::string note =
+            SkippedLinesNote(converter.Rejects(), converter.LinesRead(), request.rejectsPath);
+        !note.empty())
+        PrintMessage(note);
+    // With the visitor log on standard output, the totals must not end up inside it.
+    (IsStandardOutput(visitorLog) ? std::cerr : std::cout) << owner.TotalsText();
+    return FinishOutput();
+}
+
+} // namespace
+
+CConvertCommand::CConvertCommand(CLI::App& app) {
+    m_command = app.add_subcommand(
+        "convert", "Convert the access logs ACCESS_LOG..., read in the order given as one log, "
+                   "into the visitor log VISITOR_LOG and print its totals");
+    m_command->formatter(std::make_shared<ConvertHelpFormatter>());
+    m_localTimeOption = m_command->add_flag(
+        "--local-time", m_localTimeForm,
+        "Write visit dates in this computer's standard time instead of the log's; "
+        "--local-time=dst with the offset in force at each date, daylight saving included");
+    m_command->add_flag("--quiet", m_request.quiet, "Draw no progress bar");
+    m_command->add_flag("--force", m_request.force,
+                        "Replace VISITOR_LOG even when it is a file that is not a visitor log");
+    m_idleOption = m_command->add_option(
+        "--idle-minutes", m_idleMinutes,
+        "End a visit after N minutes without a request from its host, instead of when the host "
+        "changes from the previous line");
+    m_idleOption->type_name("N");
+    m_rejectsOption = m_command->add_option(
+        "--rejects", m_rejectsPath,
+        "Write every skipped line to FILE: line number, reason and text, separated by tabs");
+    m_rejectsOption->type_name("FILE");
+    m_command->add_flag("--rotated", m_rotated,
+                        "Read the ACCESS_LOGs as one rotated set, oldest first (access.log.2.gz, "
+                        "access.log.1, access.log), in whatever order they are given");
+    m_command->add_option("ACCESS_LOG", m_files, "Access logs to read, as one log")->required();
+    m_command->add_option(kVisitorLogName, m_request.visitorLog,
+                          "Visitor log to write (replaced whole): the last file named");
+}
+
+bool CConvertCommand::Parsed() const {
+    return m_command->parsed();
+}
+
+std::optional<std::string> CConvertCommand::ReadRequest() {
+    if (m_files.size() < 2)
+        return std::string(kVisitorLogName) + " is required";
+    m_request.visitorLog = m_files.back();
+    m_request.accessLogs.assign(m_files.begin(), m_files.end() - 1);
+    if (m_rejectsOption->count() > 0)
+        m_request.rejectsPath = m_rejectsPath;
+    if (m_localTimeOption->count() > 0) {
+        // A flag given bare reads as "true".
+        if (m_localTimeForm != "true" && m_localTimeForm != "dst")
+            return "--local-time takes no value or 'dst', not '" + m_localTimeForm + "'";
+        m_request.localTime = true;
+        m_request.options.localTimeWithDaylightSaving = m_localTimeForm == "dst";
+    }
+    if (m_idleOption->count() > 0) {
+        m_request.options.idleMinutes = PositiveWholeNumber(m_idleMinutes);
+        if (!m_request.options.idleMinutes)
+            return "--idle-minutes takes a positive whole number of minutes, not '" +
+                   m_idleMinutes + "'";
+    }
+    return std::nullopt;
+}
+
+int CConvertCommand::Run() {
+    if (const std::optional<std::string> usageError = ReadRequest())
+        return FailUsage(*usageError);
+    if (m_rotated) {
+        RotatedSetOrder order = OrderRotatedSet(m_request.accessLogs);
+        if (!order.strays.empty())
+            return Fail(order.StraysText());
+        m_request.accessLogs = std::move(order.oldestFirst);
+    }
+    return Convert(m_request);
+}
+
+std::string CConvertCommand::OutOfMemoryText() const {
+    const std::vector<std::string>& logs = m_request.accessLogs;
+    return (logs.size() == 1 ? "cannot convert access log " : "cannot convert access logs ") +
+           QuotedList(logs, "and") + ": not enough memory";
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "convert/LogConverter.h"
+
+namespace CLI {
+class App;
+class Option;
+} // namespace CLI
+
+// What one convert command line asks for.
+struct ConvertRequest {
+    std::vector<std::string> accessLogs; // read in this order, as one log
+    std::string visitorLog;
+    std::optional<std::string> rejectsPath;
+    ConvertOptions options;
+    bool localTime = false;
+    bool quiet = false;
+    bool force = false;
+};
+
+// The convert command: its options as the command line gives them, and the conversion they ask
+// for.
+class CConvertCommand {
+public:
+    // Adds the command to app.
+    explicit CConvertCommand(CLI::App& app);
+    // The command line parser keeps pointers to the members.
+    CConvertCommand(const CConvertCommand&) = delete;
+    CConvertCommand& operator=(const CConvertCommand&) = delete;
+
+    bool Parsed() const;
+    // Converts as the parsed command line asks; the exit status.
+    int Run();
+    // The sentence for a conversion that ran out of memory.
+    std::string OutOfMemoryText() const;
+
+private:
+    // Fills m_request from the parsed options; the usage error, if any.
+    std::optional<std::string> ReadRequest();
+
+    CLI::App* m_command = nullptr;
+    CLI::Option* m_localTimeOption = nullptr;
+    CLI::Option* m_idleOption = nullptr;
+    CLI::Option* m_rejectsOption = nullptr;
+    std::string m_localTimeForm, m_idleMinutes, m_rejectsPath;
+    std::vector<std::string> m_files; // the access logs, then the visitor log
+    bool m_rotated = false;
+    ConvertRequest m_request;
+};

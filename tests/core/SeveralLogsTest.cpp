@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <regex>
+
+#include "RecordingOwner.h"
+#include "TestFiles.h"
+#include "convert/ConvertError.h"
+
+namespace {
+
+const std::string kDataDir = TALLYVANE_TEST_DATA;
+
+// A request of host at a time of 10/Oct/2000 ("13:55:36 -0700").
+std::string At(const std::string& host, const std::string& time) {
+    return host + " - - [10/Oct/2000:" + time + "] \"GET / HTTP/1.0\" 200 1024 \"-\" \"-\"\n";
+}
+std::string Line(const std::string& host) {
+    return At(host, "13:55:36 -0700");
+}
+
+// Logs written as log1, log2, ... in one folder and converted together, in that order.
+class SeveralLogs {
+public:
+    explicit SeveralLogs(const std::vector<std::string>& contents) {
+        for (const std::string& content : contents) {
+            paths.push_back(dir.File("log" + std::to_string(paths.size() + 1)).string());
+            WriteBytes(paths.back(), content);
+        }
+        owner.savePath = dir.File("visitors.xml").string();
+    }
+    bool Run(const ConvertOptions& options = {}) {
+        return converter.ConvertLogToXml(paths, options);
+    }
+
+    // "host visits pages: first-request-time ..." for each visitor, then the totals.
+    std::vector<std::string> Summary() const {
+        pugi::xml_document saved;
+        EXPECT_TRUE(saved.load_file(owner.savePath->c_str()));
+        const pugi::xml_node root = saved.child("dataroot");
+        std::vector<std::string> summary;
+        for (const pugi::xml_node visitor : root.children("visitor")) {
+            std::string text = std::string(visitor.attribute("host").value()) + " " +
+                               visitor.attribute("visits").value() + " " +
+                               visitor.attribute("pages").value() + ":";
+            for (const pugi::xml_node visit : visitor.child("visits").children("visit"))
+                text += " " + std::string(visit.attribute("date").value()).substr(12);
+            summary.push_back(text);
+        }
+        summary.push_back(std::string("totals ") + root.attribute("totalvisitors").value() + " " +
+                          root.attribute("totalpages").value() + " " +
+                          root.attribute("totalKB").value());
+        return summary;
+    }
+
+    TempDir dir;
+    std::vector<std::string> paths;
+    RecordingOwner owner;
+    CLogConverter converter{owner, [] { return -60; }};
+};
+
+// The saved visitor log without its creation time, which differs from run to run.
+std::string SavedWithoutCreationTime(const std::string& path) {
+    static const std::regex created(R"(created="[^"]*")");
+    return std::regex_replace(ReadBytes(path), created, "created=\"\"");
+}
+
+struct StreamCase {
+    const char* name;
+    std::vector<std::string> logs;
+    std::optional<std::int64_t> idleMinutes;
+    std::vector<std::string> expected;
+};
+
+} // namespace
+
+TEST(SeveralLogs, AreReadAsOneLog) {
+    const std::vector<StreamCase> cases = {
+        {"a visit goes on into the next file",
+         {Line("A") + Line("B"), Line("B") + Line("C")},
+         std::nullopt,
+         {"A 1 1: 13:55:36 -0700", "B 1 2: 13:55:36 -0700", "C 1 1: 13:55:36 -0700",
+          "totals 3 4 4"}},
+        {"a host back after another in the next file starts a visit",
+         {Line("A") + Line("B"), Line("A")},
+         std::nullopt,
+         {"A 2 2: 13:55:36 -0700 13:55:36 -0700", "B 1 1: 13:55:36 -0700", "totals 3 3 3"}},
+        {"an empty file between leaves the visit going",
+         {Line("A"), "", Line("A")},
+         std::nullopt,
+         {"A 1 2: 13:55:36 -0700", "totals 1 2 2"}},
+        {"a last line without its line end stays apart from the next file",
+         {Line("A") + Line("B").substr(0, Line("B").size() - 1), Line("C")},
+         std::nullopt,
+         {"A 1 1: 13:55:36 -0700", "B 1 1: 13:55:36 -0700", "C 1 1: 13:55:36 -0700",
+          "totals 3 3 3"}},
+        {"the idle time runs on from the last request of the file before",
+         {At("A", "13:00:00 -0700"), At("B", "13:05:00 -0700") + At("A", "13:20:00 -0700")},
+         30,
+         {"A 1 2: 13:00:00 -0700", "B 1 1: 13:05:00 -0700", "totals 2 3 3"}},
+        {"an idle gap across files ends the visit",
+         {At("A", "13:00:00 -0700"), "", At("A", "14:00:00 -0700")},
+         30,
+         {"A 2 2: 13:00:00 -0700 14:00:00 -0700", "totals 2 2 2"}},
+    };
+    for (const StreamCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        SeveralLogs logs(test.logs);
+        ConvertOptions options;
+        options.idleMinutes = test.idleMinutes;
+        ASSERT_TRUE(logs.Run(options));
+        EXPECT_EQ(logs.Summary(), test.expected);
+    }
+}
+
+TEST(SeveralLogs, LineNumbersCountOnAcrossFiles) {
+    SeveralLogs logs({Line("A") + "no date 1\n", "no date 2\n" + Line("B"), "", "\n"});
+    ASSERT_TRUE(logs.Run());
+    EXPECT_EQ(logs.owner.rejected,
+              (std::vector<std::string>{"2 no bracketed date no date 1",
+                                        "3 no bracketed date no date 2", "5 empty line "}));
+    std::vector<std::int64_t> sampled;
+    for (const CRejectTally::Sample& sample : logs.converter.Rejects().Samples())
+        sampled.push_back(sample.lineNumber);
+    EXPECT_EQ(sampled, (std::vector<std::int64_t>{2, 3, 5}));
+    EXPECT_EQ(logs.converter.LinesRead(), 5);
+    EXPECT_EQ(logs.converter.AcceptedLines(), 2);
+}
+
+// Cutting a log into pieces at any line must not change what it converts to.
+TEST(SeveralLogs, ALogCutIntoPiecesGivesTheWholeLogsDocument) {
+    const std::string whole = ReadBytes(kDataDir + "/worked_example.log");
+    SeveralLogs reference({whole});
+    ASSERT_TRUE(reference.Run());
+    const std::string expected = SavedWithoutCreationTime(*reference.owner.savePath);
+    for (std::size_t cut = whole.find('\n'); cut + 1 < whole.size();
+         cut = whole.find('\n', cut + 1)) {
+        SCOPED_TRACE("cut after byte " + std::to_string(cut));
+        SeveralLogs pieces({whole.substr(0, cut + 1), Gzip(whole.substr(cut + 1))});
+        ASSERT_TRUE(pieces.Run());
+        EXPECT_EQ(SavedWithoutCreationTime(*pieces.owner.savePath), expected);
+    }
+}
+
+TEST(SeveralLogs, ProgressRunsOverTheirTotalSize) {
+    std::string plain, zipped;
+    for (int i = 0; i < 3000; ++i) {
+        plain += Line("p" + std::to_string(i % 5));
+        zipped += Line("z" + std::to_string(i));
+    }
+    SeveralLogs logs({plain, Gzip(zipped), plain});
+    ASSERT_TRUE(logs.Run());
+    std::int64_t total = 0;
+    for (const std::string& path : logs.paths)
+        total += static_cast<std::int64_t>(std::filesystem::file_size(path));
+    const auto& calls = logs.owner.calls;
+    EXPECT_EQ(calls.front(), "range " + std::to_string(total));
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& call) { return call.starts_with("range "); }),
+              2); // the total, then the full bar at the end
+    std::int64_t previous = 0;
+    for (const std::string& call : calls) {
+        if (!call.starts_with("pos ") || call == "pos 100")
+            continue;
+        const std::int64_t position = std::stoll(call.substr(4));
+        EXPECT_GE(position, previous);
+        EXPECT_LE(position, total);
+        previous = position;
+    }
+    EXPECT_GT(previous, total - static_cast<std::int64_t>(plain.size()))
+        << "the last file's progress";
+}
+
+TEST(SeveralLogs, NeverSavesOverAnyOfThem) {
+    for (const std::size_t target : {0u, 1u, 2u}) {
+        SCOPED_TRACE("log" + std::to_string(target + 1));
+        SeveralLogs logs({Line("A"), Line("B"), Line("C")});
+        logs.owner.savePath = logs.paths[target];
+        ASSERT_TRUE(logs.Run());
+        ASSERT_TRUE(logs.owner.outcome);
+        EXPECT_EQ(logs.owner.outcome->error,
+                  std::optional<std::string>("cannot write visitor log '" + logs.paths[target] +
+                                             "': it is the access log being converted"));
+        EXPECT_EQ(ReadBytes(logs.paths[target]),
+                  Line(std::string(1, static_cast<char>('A' + target))));
+    }
+}
+
+TEST(SeveralLogs, AMissingLogIsNamedBeforeAnyWork) {
+    SeveralLogs logs({Line("A"), Line("B"), Line("C")});
+    std::filesystem::remove(logs.paths[1]);
+    try {
+        logs.Run();
+        FAIL() << "no error";
+    } catch (const CConvertError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "cannot open access log '" + logs.paths[1] + "': No such file or directory");
+    }
+    EXPECT_TRUE(logs.owner.calls.empty());
+    EXPECT_FALSE(std::filesystem::exists(*logs.owner.savePath));
+}
