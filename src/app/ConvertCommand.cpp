@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "Resource.h"
 #include "app/ConverterDlg.h"
+#include "app/FileNameList.h"
 #include "app/SkippedLinesText.h"
 #include "app/WindowMessages.h"
 #include "convert/ConvertError.h"
@@ -21,7 +23,8 @@ void CConverterDlg::OnConvert() {
     UpdateData(true);
     if (m_bBusy)
         return;
-    if (m_strSourceLog.empty() || m_strOutputXml.empty()) {
+    std::vector<std::string> sourceLogs = SplitFileNames(m_strSourceLog);
+    if (sourceLogs.empty() || m_strOutputXml.empty()) {
         ShowMessageBox(this, QStringLiteral("Empty Input parameters!"));
         return;
     }
@@ -29,18 +32,21 @@ void CConverterDlg::OnConvert() {
     // checks again with the path as it is then.
     try {
         RefuseUnwritableOutput(m_strOutputXml);
-        RefuseToOverwriteAccessLog(m_strSourceLog, m_strOutputXml);
+        for (const std::string& sourceLog : sourceLogs)
+            RefuseToOverwriteAccessLog(sourceLog, m_strOutputXml);
     } catch (const CConvertError& error) {
-        ShowMessageBox(this, WindowSentence(error.what(), {m_strOutputXml, m_strSourceLog}));
+        std::vector<std::string> paths{m_strOutputXml};
+        paths.insert(paths.end(), sourceLogs.begin(), sourceLogs.end());
+        ShowMessageBox(this, WindowSentence(error.what(), paths));
         return;
     }
     // Raised here, before the worker exists, so that a second press can never start another.
     m_bBusy = true;
     ClearPendingResults();
     // The worker gets its own copies: the fields and the options may change while it runs.
-    auto work = [this, sourceLog = m_strSourceLog,
+    auto work = [this, sourceLogs = std::move(sourceLogs),
                  options = ToConvertOptions(m_conversionChoices)] {
-        ConvertThreadProc(sourceLog, options);
+        ConvertThreadProc(sourceLogs, options);
     };
     // No thread: nothing to tell, and the user can simply try again.
     if (!m_job.Start(std::move(work), [this] { OnConversionEnded(); })) {
@@ -50,14 +56,14 @@ void CConverterDlg::OnConvert() {
     ShowConverting(true);
 }
 
-void CConverterDlg::ConvertThreadProc(const std::string& sourceLog,
+void CConverterDlg::ConvertThreadProc(const std::vector<std::string>& sourceLogs,
                                       const ConvertOptions& options) {
     m_bSaveDeclined = false;
     m_strFailure.clear();
     try {
-        m_converter.ConvertLogToXml(sourceLog, options);
+        m_converter.ConvertLogToXml(sourceLogs, options);
     } catch (const std::exception& error) {
-        m_strFailure = WindowSentence(error.what(), {sourceLog});
+        m_strFailure = WindowSentence(error.what(), sourceLogs);
     }
     m_converter.ReleaseDocument();
 }

@@ -36,16 +36,18 @@ public:
     // A conversion still running is stopped and waited for before the members go.
     ~CConverterDlg() override;
 
-    // Button Convert: checks the paths and starts the worker; ignored while one runs.
+    // Button Convert: checks the paths and starts the worker; ignored while one runs. Several
+    // access logs in the source field are read, in order, as one log.
     void OnConvert();
     // Button Analize: reads the visitor log named in its field on a thread of its own, then
     // shows its totals and visitors together. A file that cannot be read, or is no visitor log,
     // empties the list, sets the totals to "0" and is told in a box. Ignored while one runs.
     void OnAnalize();
     // Buttons Open, Save and Browse...: the chosen path goes into the access-log, visitor-log
-    // or analysis field; Save's chooser adds ".xml" to a name without an extension. A chooser
-    // starts in the folder of its field's path, else in the folder chosen last. A cancelled
-    // choice changes nothing.
+    // or analysis field; Open may choose several logs, which the field lists (FileNameList.h).
+    // Save's chooser adds ".xml" to a name without an extension. A chooser starts in the folder
+    // of its field's (first) path, else in the folder chosen last. A cancelled choice changes
+    // nothing.
     void OnOpen();
     void OnSave();
     void OnBrowse();
@@ -111,7 +113,8 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
-    void ConvertThreadProc(const std::string& sourceLog, const ConvertOptions& options);
+    void ConvertThreadProc(const std::vector<std::string>& sourceLogs,
+                           const ConvertOptions& options);
     // Interface-thread halves of the worker's calls. They are invoked by name with plain
     // values: Qt then makes the queued copies itself, and no object the worker built is read
     // on this thread behind a lock ThreadSanitizer cannot see.

@@ -97,6 +97,25 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    // Several logs in the field are read, in order, as one: the worked example cut after its
+    // first line still gives its totals (host A's visit goes on into the second file), and the
+    // skipped line keeps its number. A name holding "; " is written in quotes.
+    void severalLogs() {
+        QFile whole(WorkedExampleLog());
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray firstLine = whole.readLine();
+        const QString first = WriteTestFile("first.log", firstLine);
+        const QString rest = WriteTestFile("rest; of it.log", whole.readAll());
+        const QString output = TestPath("visitors.xml");
+        ModalAnswerer answerer;
+        Convert(Dlg(), first + "; \"" + rest + "\"", output);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QCOMPARE(answerer.Texts(), QStringList{kConverted});
+        QCOMPARE(answerer.seen[0].detailedText,
+                 QStringLiteral("Line 5, no bracketed date: this line has no date and is skipped"));
+        QCOMPARE(RootTotals(output), QStringList({"3", "5", "8"}));
+    }
+
     // The completion box tells of the skipped lines: how many, in the program's number form,
     // and under "Show Details..." the first ones with their line numbers and reasons, escaped.
     void skippedLines_data() {
@@ -199,12 +218,17 @@ private slots:
     // Each failure is told in one sentence that names the file, in typographic quotes, and the
     // system's reason; the next Convert runs.
     void failingConversion_data() {
-        QTest::addColumn<QString>("source");   // relative to the test folder
+        QTest::addColumn<QString>("source");   // relative to the test folder; "; " between logs
         QTest::addColumn<QString>("output");   // the same
         QTest::addColumn<QString>("sentence"); // %1 is the test folder
         QTest::addColumn<bool>("early");       // told before any conversion starts
         QTest::newRow("log missing")
             << "missing.log" << "out.xml"
+            << "Cannot open the access log \u201C%1/missing.log\u201D: No such file or "
+               "directory."
+            << false;
+        QTest::newRow("second log missing")
+            << "access.log; missing.log" << "out.xml"
             << "Cannot open the access log \u201C%1/missing.log\u201D: No such file or "
                "directory."
             << false;
@@ -221,6 +245,11 @@ private slots:
             << "Cannot write the visitor log \u201C%1/access.log\u201D: it is the access log "
                "being converted."
             << true;
+        QTest::newRow("output is the second log")
+            << "first.log; access.log" << "access.log"
+            << "Cannot write the visitor log \u201C%1/access.log\u201D: it is the access log "
+               "being converted."
+            << true;
     }
     void failingConversion() {
         QFETCH(QString, source);
@@ -228,10 +257,14 @@ private slots:
         QFETCH(QString, sentence);
         QFETCH(bool, early);
         WorkedExampleLog();
+        WriteTestFile("first.log", "");
         QVERIFY(QDir(TestFolder()).mkdir("folder"));
         ModalAnswerer answerer;
 
-        Convert(Dlg(), TestPath(source), TestPath(output));
+        QStringList sourcePaths;
+        for (const QString& name : source.split("; "))
+            sourcePaths << TestPath(name);
+        Convert(Dlg(), sourcePaths.join("; "), TestPath(output));
         QCOMPARE(Dlg().m_bBusy.load(), !early);
         QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
         QCOMPARE(answerer.Texts(), QStringList{sentence.arg(TestFolder())});
