@@ -110,5 +110,5 @@ const DialogTemplate kConverterDialogTemplate{
 const DialogTemplate kAboutDialogTemplate{
     IDD_ABOUTBOX, "About Tallyvane", 235, 71, "MS Sans Serif", 8, false, kAboutControls};
 
-const DialogTemplate kOptionsDialogTemplate{
-    IDD_OPTIONS, "Options", 250, 142, "MS Sans Serif", 8, false, kOptionsControls};
+const DialogTemplate kOptionsDialogTemplate{IDD_OPTIONS,     "Options", 250,   142,
+                                            "MS Sans Serif", 8,         false, kOptionsControls};

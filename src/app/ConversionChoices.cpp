@@ -39,13 +39,12 @@ ConvertOptions ToConvertOptions(const ConversionChoices& choices) {
 }
 
 QString ConversionChoicesSummary(const ConversionChoices& choices) {
-    const QString visits =
-        !choices.bIdleRule
-            ? QStringLiteral("new when the host changes")
-            : QStringLiteral("new after %1 %2 idle")
-                  .arg(GroupedNumber(choices.nIdleMinutes))
-                  .arg(choices.nIdleMinutes == 1 ? QStringLiteral("minute")
-                                                 : QStringLiteral("minutes"));
+    const QString visits = !choices.bIdleRule
+                               ? QStringLiteral("new when the host changes")
+                               : QStringLiteral("new after %1 %2 idle")
+                                     .arg(GroupedNumber(choices.nIdleMinutes))
+                                     .arg(choices.nIdleMinutes == 1 ? QStringLiteral("minute")
+                                                                    : QStringLiteral("minutes"));
     const QString localTime = choices.bDaylightSaving ? QStringLiteral("with daylight saving")
                                                       : QStringLiteral("standard time all year");
     return QStringLiteral("Visits: %1; local time: %2").arg(visits, localTime);

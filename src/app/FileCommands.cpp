@@ -60,9 +60,9 @@ void CConverterDlg::ChoosePath(std::string& strMember, FileDialogMode mode, cons
     // putting it back keeps relative paths meaning what they meant.
     const QString savedDirectory = QDir::currentPath();
     // A field of several names opens its chooser where the first one is.
-    const std::vector<std::string> names =
-        mode == FileDialogMode::OpenMany ? SplitFileNames(strMember)
-                                         : std::vector<std::string>{strMember};
+    const std::vector<std::string> names = mode == FileDialogMode::OpenMany
+                                               ? SplitFileNames(strMember)
+                                               : std::vector<std::string>{strMember};
     const FileDialogRequest request{mode, filter, defaultSuffix,
                                     StartFolder(names.empty() ? std::string() : names.front())};
     if (const std::optional<QStringList> chosen = ChooseFiles(this, request)) {
@@ -72,8 +72,8 @@ void CConverterDlg::ChoosePath(std::string& strMember, FileDialogMode mode, cons
             chosenNames.push_back(path.toStdString());
         // The worker reads the output path while a conversion runs.
         const std::scoped_lock lock(m_exchangeMutex);
-        strMember = mode == FileDialogMode::OpenMany ? JoinFileNames(chosenNames)
-                                                     : chosenNames.front();
+        strMember =
+            mode == FileDialogMode::OpenMany ? JoinFileNames(chosenNames) : chosenNames.front();
     }
     QDir::setCurrent(savedDirectory);
     UpdateData(false);

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QSpinBox>
 
+#include <utility>
+
 #include "DialogTemplates.h"
 #include "Resource.h"
 #include "dialogkit/DataExchange.h"
@@ -27,8 +29,9 @@ void COptionsDlg::DoDataExchange(CDataExchange& dx) {
 bool COptionsDlg::OnInitDialog() {
     // Both pairs of radio buttons sit side by side in one window; each pair needs a group of
     // its own to exclude only its partner.
-    for (const auto& [nFirst, nSecond] : {std::pair{IDC_VISIT_HOST_CHANGE, IDC_VISIT_IDLE},
-                                          std::pair{IDC_LOCAL_STANDARD, IDC_LOCAL_DAYLIGHT_SAVING}}) {
+    for (const auto& [nFirst, nSecond] :
+         {std::pair{IDC_VISIT_HOST_CHANGE, IDC_VISIT_IDLE},
+          std::pair{IDC_LOCAL_STANDARD, IDC_LOCAL_DAYLIGHT_SAVING}}) {
         auto* group = new QButtonGroup(this);
         group->addButton(qobject_cast<QAbstractButton*>(GetDlgItem(nFirst)));
         group->addButton(qobject_cast<QAbstractButton*>(GetDlgItem(nSecond)));

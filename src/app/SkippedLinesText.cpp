@@ -15,8 +15,9 @@ QString SkippedLinesSentence(qint64 count) {
 QString SkippedLinesDetails(const CRejectTally& rejects) {
     QStringList lines;
     for (const CRejectTally::Sample& sample : rejects.Samples()) {
-        QString line = QStringLiteral("Line %1, %2")
-                           .arg(GroupedNumber(sample.lineNumber), ToQString(ReasonText(sample.reason)));
+        QString line =
+            QStringLiteral("Line %1, %2")
+                .arg(GroupedNumber(sample.lineNumber), ToQString(ReasonText(sample.reason)));
         if (!sample.text.empty())
             line += QStringLiteral(": ") + ToQString(sample.text);
         lines << line;

@@ -34,8 +34,8 @@ std::optional<QStringList> AskUser(QWidget* pOwner, const FileDialogRequest& req
 } // namespace
 
 std::optional<QStringList> ChooseFiles(QWidget* pOwner, const FileDialogRequest& request) {
-    std::optional<QStringList> files = Handler() ? Handler()(pOwner, request)
-                                                 : AskUser(pOwner, request);
+    std::optional<QStringList> files =
+        Handler() ? Handler()(pOwner, request) : AskUser(pOwner, request);
     if (files && files->isEmpty())
         return std::nullopt;
     return files;

@@ -122,7 +122,8 @@ private slots:
         QTest::addColumn<QByteArray>("log");
         QTest::addColumn<QString>("informative");
         QTest::addColumn<QStringList>("details");
-        const QByteArray good = "10.0.0.1 - - [10/Oct/2000:13:55:36 -0700] \"GET / HTTP/1.0\" 200 1\n";
+        const QByteArray good =
+            "10.0.0.1 - - [10/Oct/2000:13:55:36 -0700] \"GET / HTTP/1.0\" 200 1\n";
         QTest::newRow("none skipped") << good + good << QString() << QStringList();
         QTest::newRow("two, escaped")
             << good + "\n" + good + "10.0.0.2 -\tx [date\n"

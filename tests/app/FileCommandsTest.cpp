@@ -27,25 +27,18 @@ const QString kPathInvalid = QStringLiteral("XML Log Path Invalid");
 // Answers the file chooser while it lives and writes down each request; onAsked runs while
 // the chooser is "up".
 class ChooserAnswer {
+    struct Files {
+        std::optional<QStringList> paths; // nothing: cancelled
+    };
+
 public:
     explicit ChooserAnswer(const std::optional<QString>& answer,
                            std::function<void()> onAsked = {})
-        : m_previous(SetFileChooserHandler(
-              [this, answer = answer ? std::optional<QStringList>(QStringList{*answer})
-                                     : std::nullopt,
-               onAsked = std::move(onAsked)](QWidget*, const FileDialogRequest& request) {
-                  requests << request;
-                  if (onAsked)
-                      onAsked();
-                  return answer;
-              })) {}
+        : ChooserAnswer(
+              Files{answer ? std::optional<QStringList>(QStringList{*answer}) : std::nullopt},
+              std::move(onAsked)) {}
     // Several files chosen at once.
-    explicit ChooserAnswer(const QStringList& answer)
-        : m_previous(SetFileChooserHandler([this, answer](QWidget*,
-                                                          const FileDialogRequest& request) {
-              requests << request;
-              return std::optional<QStringList>(answer);
-          })) {}
+    explicit ChooserAnswer(const QStringList& answer) : ChooserAnswer(Files{answer}, {}) {}
     ~ChooserAnswer() { SetFileChooserHandler(m_previous); }
     ChooserAnswer(const ChooserAnswer&) = delete;
     ChooserAnswer& operator=(const ChooserAnswer&) = delete;
@@ -53,6 +46,16 @@ public:
     QList<FileDialogRequest> requests;
 
 private:
+    ChooserAnswer(Files answer, std::function<void()> onAsked)
+        : m_previous(SetFileChooserHandler(
+              [this, answer = std::move(answer.paths),
+               onAsked = std::move(onAsked)](QWidget*, const FileDialogRequest& request) {
+                  requests << request;
+                  if (onAsked)
+                      onAsked();
+                  return answer;
+              })) {}
+
     FileChooserHandler m_previous;
 };
 

@@ -31,14 +31,14 @@ private slots:
         QTest::newRow("one name") << Names{"/var/log/access.log"} << "/var/log/access.log";
         QTest::newRow("several") << Names{"/logs/a.2.gz", "/logs/a.1", "/logs/a"}
                                  << "/logs/a.2.gz; /logs/a.1; /logs/a";
-        QTest::newRow("a name with \"; \"") << Names{"/srv/a; b.log", "/srv/c.log"}
-                                            << "\"/srv/a; b.log\"; /srv/c.log";
+        QTest::newRow("a name with \"; \"")
+            << Names{"/srv/a; b.log", "/srv/c.log"} << "\"/srv/a; b.log\"; /srv/c.log";
         QTest::newRow("quotes inside a quoted name")
             << Names{"/tmp/\"x\"; y.log"} << "\"/tmp/\"\"x\"\"; y.log\"";
         QTest::newRow("a name starting with a quote")
             << Names{"\"quoted\".log", "b"} << "\"\"\"quoted\"\".log\"; b";
-        QTest::newRow("a quote inside a plain name") << Names{"/tmp/say \"hi\".log"}
-                                                     << "/tmp/say \"hi\".log";
+        QTest::newRow("a quote inside a plain name")
+            << Names{"/tmp/say \"hi\".log"} << "/tmp/say \"hi\".log";
         QTest::newRow("semicolon without a space") << Names{"a;b", "c;"} << "a;b; c;";
         QTest::newRow("spaces kept") << Names{" a ", "b"} << " a ; b";
         QTest::newRow("nothing") << Names{} << "";
@@ -59,8 +59,8 @@ private slots:
         QTest::newRow("only separators") << "; ; " << QStringList{};
         QTest::newRow("an empty quoted name") << "\"\"; a" << QStringList{"a"};
         QTest::newRow("unclosed quote") << "\"a; b" << QStringList{"\"a", "b"};
-        QTest::newRow("text after the closing quote") << "\"a; b\".log; c"
-                                                      << QStringList{"a; b.log", "c"};
+        QTest::newRow("text after the closing quote")
+            << "\"a; b\".log; c" << QStringList{"a; b.log", "c"};
         QTest::newRow("blanks are a name") << " " << QStringList{" "};
     }
     void typedFields() {

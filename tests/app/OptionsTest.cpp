@@ -64,7 +64,8 @@ private slots:
         QTest::newRow("defaults") << kDefaults;
         QTest::newRow("idle rule, daylight saving") << kIdleWithDaylightSaving;
         QTest::newRow("host change keeps the number") << ConversionChoices{false, 90, false};
-        QTest::newRow("a week") << ConversionChoices{true, ConversionChoices::kMaxIdleMinutes, false};
+        QTest::newRow("a week") << ConversionChoices{true, ConversionChoices::kMaxIdleMinutes,
+                                                     false};
     }
     void windowShowsChoices() {
         QFETCH(ConversionChoices, choices);
@@ -181,8 +182,7 @@ private slots:
         const QString log = WriteTestFile("access.log", kInterleavedLog);
         const QString output = TestPath("visitors.xml");
         Dlg().m_conversionChoices = atStart;
-        // The lines go by faster than a person could change anything: the worker is held at its
-        // first line while the choices change.
+        // Held at the first line, so that the choices surely change while the conversion runs.
         ConversionGate gate(Dlg());
         ModalAnswerer answerer;
         TypeInto(Dlg(), IDC_SOURCE_LOG, log);
