@@ -74,6 +74,27 @@ constexpr std::array kAboutControls{
                     false},
 };
 
+constexpr std::array kOptionsControls{
+    ControlTemplate{kNoControlId, kStatic, GroupBox, "Visits", 7, 7, 236, 46, false},
+    ControlTemplate{IDC_VISIT_HOST_CHANGE, "IDC_VISIT_HOST_CHANGE", AutoRadioButton,
+                    "New visit when the host changes", 14, 19, 180, 10, true},
+    ControlTemplate{IDC_VISIT_IDLE, "IDC_VISIT_IDLE", AutoRadioButton, "New visit after", 14, 34,
+                    66, 10, true},
+    ControlTemplate{IDC_IDLE_MINUTES, "IDC_IDLE_MINUTES", SpinBox, "", 82, 32, 44, 14, true},
+    ControlTemplate{kNoControlId, kStatic, StaticText, "minutes idle", 130, 35, 60, 8, false},
+    ControlTemplate{kNoControlId, kStatic, GroupBox, "Local time", 7, 58, 236, 58, false},
+    ControlTemplate{IDC_LOCAL_STANDARD, "IDC_LOCAL_STANDARD", AutoRadioButton,
+                    "Standard time all year", 14, 70, 180, 10, true},
+    ControlTemplate{IDC_LOCAL_DAYLIGHT_SAVING, "IDC_LOCAL_DAYLIGHT_SAVING", AutoRadioButton,
+                    "With daylight saving", 14, 84, 180, 10, true},
+    ControlTemplate{IDC_LOCAL_TIME_NOTE, "IDC_LOCAL_TIME_NOTE", StaticText,
+                    "Dates are written in local time only while \u201CConvert Log Time to Local "
+                    "Computer Time\u201D is ticked in the main window.",
+                    14, 98, 222, 16, false},
+    ControlTemplate{IDOK, "IDOK", DefPushButton, "OK", 139, 122, 50, 14, true},
+    ControlTemplate{IDCANCEL, "IDCANCEL", PushButton, "Cancel", 193, 122, 50, 14, true},
+};
+
 // The About box's template and the main window name the program icon by its id, and every box
 // carries the program's name. Registered beside the templates, which every dialog of the
 // program is built from, so that no window can appear before they are known.
@@ -88,3 +109,6 @@ const DialogTemplate kConverterDialogTemplate{
 
 const DialogTemplate kAboutDialogTemplate{
     IDD_ABOUTBOX, "About Tallyvane", 235, 71, "MS Sans Serif", 8, false, kAboutControls};
+
+const DialogTemplate kOptionsDialogTemplate{IDD_OPTIONS,     "Options", 250,   142,
+                                            "MS Sans Serif", 8,         false, kOptionsControls};

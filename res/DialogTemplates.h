@@ -7,3 +7,6 @@ extern const DialogTemplate kConverterDialogTemplate;
 
 // Dialog template 100, the About box.
 extern const DialogTemplate kAboutDialogTemplate;
+
+// Dialog template 103, the Options window.
+extern const DialogTemplate kOptionsDialogTemplate;

@@ -10,6 +10,7 @@
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDS_ABOUTBOX = 101;
 inline constexpr int IDD_CONVERTER_DIALOG = 102;
+inline constexpr int IDD_OPTIONS = 103;
 inline constexpr int IDR_MAINFRAME = 128;
 
 // Main dialog controls.
@@ -38,8 +39,19 @@ inline constexpr int IDC_DOWNLOAD = 1019;
 inline constexpr int IDC_ABOUT_NOTICE = 1008;
 inline constexpr int IDC_ABOUT_HOME = 1009;
 
-// System-menu command of the About item; the low four bits belong to the system.
+// Options window controls.
+inline constexpr int IDC_VISIT_HOST_CHANGE = 1020;
+inline constexpr int IDC_VISIT_IDLE = 1021;
+inline constexpr int IDC_IDLE_MINUTES = 1022;
+inline constexpr int IDC_LOCAL_STANDARD = 1023;
+inline constexpr int IDC_LOCAL_DAYLIGHT_SAVING = 1024;
+inline constexpr int IDC_LOCAL_TIME_NOTE = 1025;
+
+// System-menu commands of the About and Options items; the low four bits belong to the system.
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
+inline constexpr unsigned IDM_OPTIONS = 0x0020;
 
 // String 101, the About item of the system menu.
 inline constexpr std::string_view kStrAboutBox = "&About Tallyvane...";
+// The Options item, just before it.
+inline constexpr std::string_view kStrOptions = "&Options...";

@@ -5,9 +5,13 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "Resource.h"
 #include "app/ConverterDlg.h"
+#include "app/FileNameList.h"
+#include "app/SkippedLinesText.h"
 #include "app/WindowMessages.h"
 #include "convert/ConvertError.h"
 #include "convert/OutputPathCheck.h"
@@ -19,7 +23,8 @@ void CConverterDlg::OnConvert() {
     UpdateData(true);
     if (m_bBusy)
         return;
-    if (m_strSourceLog.empty() || m_strOutputXml.empty()) {
+    std::vector<std::string> sourceLogs = SplitFileNames(m_strSourceLog);
+    if (sourceLogs.empty() || m_strOutputXml.empty()) {
         ShowMessageBox(this, QStringLiteral("Empty Input parameters!"));
         return;
     }
@@ -27,30 +32,38 @@ void CConverterDlg::OnConvert() {
     // checks again with the path as it is then.
     try {
         RefuseUnwritableOutput(m_strOutputXml);
-        RefuseToOverwriteAccessLog(m_strSourceLog, m_strOutputXml);
+        for (const std::string& sourceLog : sourceLogs)
+            RefuseToOverwriteAccessLog(sourceLog, m_strOutputXml);
     } catch (const CConvertError& error) {
-        ShowMessageBox(this, WindowSentence(error.what(), {m_strOutputXml, m_strSourceLog}));
+        std::vector<std::string> paths{m_strOutputXml};
+        paths.insert(paths.end(), sourceLogs.begin(), sourceLogs.end());
+        ShowMessageBox(this, WindowSentence(error.what(), paths));
         return;
     }
     // Raised here, before the worker exists, so that a second press can never start another.
     m_bBusy = true;
-    m_pendingTotals.clear();
+    ClearPendingResults();
+    // The worker gets its own copies: the fields and the options may change while it runs.
+    auto work = [this, sourceLogs = std::move(sourceLogs),
+                 options = ToConvertOptions(m_conversionChoices)] {
+        ConvertThreadProc(sourceLogs, options);
+    };
     // No thread: nothing to tell, and the user can simply try again.
-    if (!m_job.Start([this, sourceLog = m_strSourceLog] { ConvertThreadProc(sourceLog); },
-                     [this] { OnConversionEnded(); })) {
+    if (!m_job.Start(std::move(work), [this] { OnConversionEnded(); })) {
         m_bBusy = false;
         return;
     }
     ShowConverting(true);
 }
 
-void CConverterDlg::ConvertThreadProc(const std::string& sourceLog) {
+void CConverterDlg::ConvertThreadProc(const std::vector<std::string>& sourceLogs,
+                                      const ConvertOptions& options) {
     m_bSaveDeclined = false;
     m_strFailure.clear();
     try {
-        m_converter.ConvertLogToXml(sourceLog);
+        m_converter.ConvertLogToXml(sourceLogs, options);
     } catch (const std::exception& error) {
-        m_strFailure = WindowSentence(error.what(), {sourceLog});
+        m_strFailure = WindowSentence(error.what(), sourceLogs);
     }
     m_converter.ReleaseDocument();
 }
@@ -58,8 +71,8 @@ void CConverterDlg::ConvertThreadProc(const std::string& sourceLog) {
 void CConverterDlg::OnConversionEnded() {
     m_bBusy = false;
     ShowConverting(false);
-    // Totals not yet shown belong to a visitor log that was never written.
-    m_pendingTotals.clear();
+    // Results not yet shown belong to a visitor log that was never written.
+    ClearPendingResults();
     if (m_job.IsStopRequested())
         return;
     if (!m_strFailure.isEmpty() || m_bSaveDeclined) {
@@ -92,6 +105,17 @@ void CConverterDlg::ApplyTotals(const QString& visits, const QString& pages,
     m_pendingTotals = {visits, pages, kilobytes};
 }
 
+void CConverterDlg::ApplySkippedLines(qint64 count, const QString& details) {
+    m_nPendingSkipped = count;
+    m_strPendingSkippedDetails = details;
+}
+
+void CConverterDlg::ClearPendingResults() {
+    m_pendingTotals.clear();
+    m_nPendingSkipped = 0;
+    m_strPendingSkippedDetails.clear();
+}
+
 std::optional<std::string> CConverterDlg::OutputPath() {
     // A conversion stopped by closing the window writes nothing.
     if (m_job.CheckIn(CConversionJob::Checkpoint::Completing))
@@ -118,6 +142,11 @@ void CConverterDlg::CompleteConversion(const SaveOutcome& outcome) {
     // Closing may have begun while saving; the interface thread must not be asked to wait then.
     if (m_job.IsStopRequested())
         return;
+    // Queued ahead of the blocking call below, so it has arrived when the box is built.
+    const CRejectTally& rejects = m_converter.Rejects();
+    QMetaObject::invokeMethod(this, "ApplySkippedLines", Qt::QueuedConnection,
+                              Q_ARG(qint64, rejects.Total()),
+                              Q_ARG(QString, SkippedLinesDetails(rejects)));
     // The worker waits here until the user has closed the completion box.
     m_job.CallAndWait(this, "ReportConversionDone", ToQString(outcome.path));
 }
@@ -135,8 +164,11 @@ void CConverterDlg::ReportConversionDone(const QString& outputPath) {
     if (!m_job.IsStopRequested()) {
         if (m_pendingTotals.size() == 3)
             SetTotals(m_pendingTotals[0], m_pendingTotals[1], m_pendingTotals[2]);
-        m_pendingTotals.clear();
-        ShowMessageBox(this, QStringLiteral("Apache Log Converted to XML!"));
+        const qint64 nSkipped = m_nPendingSkipped;
+        const QString skippedDetails = m_strPendingSkippedDetails;
+        ClearPendingResults();
+        ShowMessageBox(this, QStringLiteral("Apache Log Converted to XML!"),
+                       nSkipped > 0 ? SkippedLinesSentence(nSkipped) : QString(), skippedDetails);
         m_strXmlLog = outputPath.toStdString();
         ApplyProgressPos(0);
         SetDlgItemText(IDC_XML_LOG, outputPath);

@@ -16,6 +16,7 @@
 #include "Resource.h"
 #include "app/AboutDlg.h"
 #include "app/LinkControls.h"
+#include "app/OptionsDlg.h"
 #include "app/VisitorListCommands.h"
 #include "app/VisitorListModel.h"
 #include "controls/LinkBanner.h"
@@ -39,7 +40,8 @@ constexpr std::array kAnalysisControls{IDC_XML_LOG, IDC_BROWSE, IDC_SHOW_IN_BROW
 
 CConverterDlg::CConverterDlg(QWidget* pParent)
     : CDialog(kConverterDialogTemplate, pParent), m_converter(*this),
-      m_hIcon(LoadIconResource(IDR_MAINFRAME)), m_pVisitorModel(new CVisitorListModel(this)) {}
+      m_conversionChoices(RememberedConversionChoices()), m_hIcon(LoadIconResource(IDR_MAINFRAME)),
+      m_pVisitorModel(new CVisitorListModel(this)) {}
 
 CConverterDlg::~CConverterDlg() {
     // Before any member goes: the workers still use this dialog while they end.
@@ -81,7 +83,9 @@ void CConverterDlg::DoDataExchange(CDataExchange& dx) {
 
 bool CConverterDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    AppendToSystemMenu(IDM_ABOUTBOX, ToQString(kStrAboutBox));
+    AppendToSystemMenu(IDM_OPTIONS, ToQString(kStrOptions));
+    AppendToSystemMenu(IDM_ABOUTBOX, ToQString(kStrAboutBox), false);
+    ShowConversionChoices();
     setWindowIcon(m_hIcon);
     m_linkProduct->SetUrl(UrlSetting(PRODUCT_LINK_URL));
     m_linkDescription->SetUrl(UrlSetting(PRODUCT_LINK_URL));
@@ -155,12 +159,32 @@ void CConverterDlg::ShowConverting(bool bConverting) {
 }
 
 void CConverterDlg::OnSysCommand(unsigned nID) {
-    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+    switch (nID & 0xFFF0) {
+    case IDM_ABOUTBOX: {
         CAboutDlg dlgAbout(this);
         dlgAbout.DoModal();
-        return;
+        break;
     }
-    CDialog::OnSysCommand(nID);
+    case IDM_OPTIONS:
+        OnOptions();
+        break;
+    default:
+        CDialog::OnSysCommand(nID);
+        break;
+    }
+}
+
+void CConverterDlg::OnOptions() {
+    COptionsDlg dlgOptions(m_conversionChoices, this);
+    if (dlgOptions.DoModal() != QDialog::Accepted)
+        return;
+    m_conversionChoices = dlgOptions.Choices();
+    RememberConversionChoices(m_conversionChoices);
+    ShowConversionChoices();
+}
+
+void CConverterDlg::ShowConversionChoices() {
+    setToolTip(ConversionChoicesSummary(m_conversionChoices));
 }
 
 void CConverterDlg::done(int result) {

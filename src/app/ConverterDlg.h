@@ -9,8 +9,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analyze/VisitorLogAnalysis.h"
+#include "app/ConversionChoices.h"
 #include "app/ConversionJob.h"
 #include "app/WorkerThread.h"
 #include "convert/LogConverter.h"
@@ -34,16 +36,18 @@ public:
     // A conversion still running is stopped and waited for before the members go.
     ~CConverterDlg() override;
 
-    // Button Convert: checks the paths and starts the worker; ignored while one runs.
+    // Button Convert: checks the paths and starts the worker; ignored while one runs. Several
+    // access logs in the source field are read, in order, as one log.
     void OnConvert();
     // Button Analize: reads the visitor log named in its field on a thread of its own, then
     // shows its totals and visitors together. A file that cannot be read, or is no visitor log,
     // empties the list, sets the totals to "0" and is told in a box. Ignored while one runs.
     void OnAnalize();
     // Buttons Open, Save and Browse...: the chosen path goes into the access-log, visitor-log
-    // or analysis field; Save's chooser adds ".xml" to a name without an extension. A chooser
-    // starts in the folder of its field's path, else in the folder chosen last. A cancelled
-    // choice changes nothing.
+    // or analysis field; Open may choose several logs, which the field lists (FileNameList.h).
+    // Save's chooser adds ".xml" to a name without an extension. A chooser starts in the folder
+    // of its field's (first) path, else in the folder chosen last. A cancelled choice changes
+    // nothing.
     void OnOpen();
     void OnSave();
     void OnBrowse();
@@ -52,7 +56,10 @@ public:
     void OnViewLog();
     // Button Download Now!: opens the advertised product's page.
     void OnDownloadNow();
-    // Ids 16 to 31 open the About box; the others are the system's.
+    // The Options window; its choices, when taken with OK, are remembered and apply to the
+    // conversions started from then on.
+    void OnOptions();
+    // Ids 16 to 31 open the About box, 32 to 47 the Options window; the others are the system's.
     void OnSysCommand(unsigned nID) override;
 
     // Ends the dialog. While a conversion runs the user is asked first, and a Yes stops it and
@@ -90,6 +97,8 @@ public:
     std::atomic<bool> m_bLocalTime{false}; // read by the worker for every line
     std::string m_strXmlLog;
     bool m_bShowInBrowser = false;
+    // The Options window's choices. Interface thread: each conversion takes a copy as it starts.
+    ConversionChoices m_conversionChoices;
     QIcon m_hIcon;
     // The conversion's thread; a test may hold it at a checkpoint. The destructor stops it
     // before any member goes.
@@ -104,7 +113,8 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
-    void ConvertThreadProc(const std::string& sourceLog);
+    void ConvertThreadProc(const std::vector<std::string>& sourceLogs,
+                           const ConvertOptions& options);
     // Interface-thread halves of the worker's calls. They are invoked by name with plain
     // values: Qt then makes the queued copies itself, and no object the worker built is read
     // on this thread behind a lock ThreadSanitizer cannot see.
@@ -112,6 +122,7 @@ private:
     Q_INVOKABLE void ApplyProgressPos(qint64 p);
     Q_INVOKABLE void ApplyTotals(const QString& visits, const QString& pages,
                                  const QString& kilobytes);
+    Q_INVOKABLE void ApplySkippedLines(qint64 count, const QString& details);
     // Blocking calls from the worker; both return at once while the window closes. The
     // question's answer comes back in m_bReplaceConfirmed.
     Q_INVOKABLE void ReportConversionDone(const QString& outputPath);
@@ -123,6 +134,9 @@ private:
     // Once Analize's thread has ended: its totals and rows, or the warning.
     void ShowAnalysis(const std::string& path);
     void SetTotals(const QString& visits, const QString& pages, const QString& kilobytes);
+    void ClearPendingResults();
+    // The window's tooltip names the choices a Convert would use.
+    void ShowConversionChoices();
     // Enter runs Analize while the focus is in the analysis group, Convert elsewhere.
     void UpdateDefaultButton(QWidget* pFocus);
     std::string OutputPathForWorker() const;
@@ -137,8 +151,11 @@ private:
     // visitor log; why the conversion failed.
     bool m_bSaveDeclined = false;
     QString m_strFailure;
-    // The conversion's totals, shown only once its visitor log has been saved. Interface thread.
+    // The conversion's totals, shown only once its visitor log has been saved, and what the
+    // completion box says of the lines it skipped. Interface thread.
     QStringList m_pendingTotals;
+    qint64 m_nPendingSkipped = 0;
+    QString m_strPendingSkippedDetails;
     // Written by Analize's thread, read once it has been joined.
     VisitorLogSummary m_analysisResult;
     std::atomic<bool> m_bReplaceConfirmed{false};

@@ -6,8 +6,12 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <string>
+#include <vector>
+
 #include "LinkUrls.h"
 #include "app/ConverterDlg.h"
+#include "app/FileNameList.h"
 #include "app/ProgramSettings.h"
 #include "controls/UrlSetting.h"
 #include "dialogkit/FileChooser.h"
@@ -37,7 +41,7 @@ QString StartFolder(const std::string& fieldPath) {
 } // namespace
 
 void CConverterDlg::OnOpen() {
-    ChoosePath(m_strSourceLog, FileDialogMode::Open, kAllFilesFilter, {});
+    ChoosePath(m_strSourceLog, FileDialogMode::OpenMany, kAllFilesFilter, {});
 }
 
 void CConverterDlg::OnSave() {
@@ -55,12 +59,21 @@ void CConverterDlg::ChoosePath(std::string& strMember, FileDialogMode mode, cons
     // A system file dialog may move the process's current directory while the user browses;
     // putting it back keeps relative paths meaning what they meant.
     const QString savedDirectory = QDir::currentPath();
-    const FileDialogRequest request{mode, filter, defaultSuffix, StartFolder(strMember)};
-    if (const std::optional<QString> chosen = ChooseFile(this, request)) {
-        Remember(kLastFolderKey, QFileInfo(*chosen).absolutePath());
+    // A field of several names opens its chooser where the first one is.
+    const std::vector<std::string> names = mode == FileDialogMode::OpenMany
+                                               ? SplitFileNames(strMember)
+                                               : std::vector<std::string>{strMember};
+    const FileDialogRequest request{mode, filter, defaultSuffix,
+                                    StartFolder(names.empty() ? std::string() : names.front())};
+    if (const std::optional<QStringList> chosen = ChooseFiles(this, request)) {
+        Remember(kLastFolderKey, QFileInfo(chosen->constFirst()).absolutePath());
+        std::vector<std::string> chosenNames;
+        for (const QString& path : *chosen)
+            chosenNames.push_back(path.toStdString());
         // The worker reads the output path while a conversion runs.
         const std::scoped_lock lock(m_exchangeMutex);
-        strMember = chosen->toStdString();
+        strMember =
+            mode == FileDialogMode::OpenMany ? JoinFileNames(chosenNames) : chosenNames.front();
     }
     QDir::setCurrent(savedDirectory);
     UpdateData(false);

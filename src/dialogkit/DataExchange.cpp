@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QSpinBox>
 
 #include "dialogkit/Dialog.h"
 
@@ -17,6 +18,31 @@ void DDX_Text(const CDataExchange& dx, int nIDC, std::string& value) {
         value = edit->text().toStdString();
     else
         edit->setText(QString::fromStdString(value));
+}
+
+void DDX_Text(const CDataExchange& dx, int nIDC, int& value) {
+    auto* spin = qobject_cast<QSpinBox*>(dx.Control(nIDC));
+    if (!spin)
+        return;
+    if (dx.m_bSaveAndValidate)
+        value = spin->value();
+    else
+        spin->setValue(value);
+}
+
+void DDX_Radio(const CDataExchange& dx, std::initializer_list<int> radioIds, int& value) {
+    if (dx.m_bSaveAndValidate)
+        value = -1;
+    int index = 0;
+    for (const int nIDC : radioIds) {
+        if (auto* button = qobject_cast<QAbstractButton*>(dx.Control(nIDC))) {
+            if (dx.m_bSaveAndValidate && button->isChecked())
+                value = index;
+            else if (!dx.m_bSaveAndValidate)
+                button->setChecked(index == value);
+        }
+        ++index;
+    }
 }
 
 void DDX_Check(const CDataExchange& dx, int nIDC, bool& value) {

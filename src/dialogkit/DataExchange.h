@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <initializer_list>
 #include <string>
 
 #include <QWidget>
@@ -30,6 +31,11 @@ template <class T> void DDX_Control(const CDataExchange& dx, int nIDC, T*& pCont
 
 // The text of an edit control, as UTF-8.
 void DDX_Text(const CDataExchange& dx, int nIDC, std::string& value);
+// The number of a spin box.
+void DDX_Text(const CDataExchange& dx, int nIDC, int& value);
+
+// Which of a group of radio buttons is checked: value is its place in radioIds, -1 for none.
+void DDX_Radio(const CDataExchange& dx, std::initializer_list<int> radioIds, int& value);
 
 // The check state of a check box.
 void DDX_Check(const CDataExchange& dx, int nIDC, bool& value);

@@ -38,6 +38,8 @@ void CDialog::Create() {
         });
     if (auto* ok = qobject_cast<QAbstractButton*>(GetDlgItem(IDOK)))
         connect(ok, &QAbstractButton::clicked, this, &QDialog::accept);
+    if (auto* cancel = qobject_cast<QAbstractButton*>(GetDlgItem(IDCANCEL)))
+        connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     if (!OnInitDialog())
         return;
     // The focus chain follows the template order; the first tab stop takes the focus.
@@ -107,11 +109,12 @@ void CDialog::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 #ifdef Q_OS_WIN
-void CDialog::AppendToSystemMenu(unsigned nID, const QString& text) {
+void CDialog::AppendToSystemMenu(unsigned nID, const QString& text, bool bSeparatorBefore) {
     HMENU menu = ::GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE);
     if (!menu)
         return;
-    ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    if (bSeparatorBefore)
+        ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(menu, MF_STRING, nID, reinterpret_cast<LPCWSTR>(text.utf16()));
 }
 
@@ -126,8 +129,9 @@ bool CDialog::nativeEvent(const QByteArray& eventType, void* message, qintptr* r
     return QDialog::nativeEvent(eventType, message, result);
 }
 #else
-void CDialog::AppendToSystemMenu(unsigned nID, const QString& text) {
-    m_pSystemMenu->addSeparator();
+void CDialog::AppendToSystemMenu(unsigned nID, const QString& text, bool bSeparatorBefore) {
+    if (bSeparatorBefore)
+        m_pSystemMenu->addSeparator();
     AddSystemMenuItem(nID, text);
 }
 #endif

@@ -45,8 +45,9 @@ protected:
     // Lets a dialog put its own control class on a template control; null keeps the standard.
     virtual QWidget* CreateControl(const ControlTemplate& item, QWidget* parent);
 
-    // Appends a separator and a command to the system menu; choosing it calls OnSysCommand(nID).
-    void AppendToSystemMenu(unsigned nID, const QString& text);
+    // Appends a command to the system menu, after a separator unless it joins the commands
+    // appended just before; choosing it calls OnSysCommand(nID).
+    void AppendToSystemMenu(unsigned nID, const QString& text, bool bSeparatorBefore = true);
 
     void contextMenuEvent(QContextMenuEvent* event) override;
 #ifdef Q_OS_WIN

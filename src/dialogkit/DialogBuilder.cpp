@@ -10,6 +10,8 @@
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTableView>
 
 #include "dialogkit/DialogUnits.h"
@@ -104,6 +106,10 @@ QWidget* CreateStandardControl(const ControlTemplate& item, QWidget* parent) {
     }
     case ControlKind::AutoCheckBox:
         return new QCheckBox(Text(item), parent);
+    case ControlKind::AutoRadioButton:
+        return new QRadioButton(Text(item), parent);
+    case ControlKind::SpinBox:
+        return new QSpinBox(parent);
     case ControlKind::GroupBox: {
         auto* box = new QGroupBox(Text(item), parent);
         // A group box only frames its neighbours; clicks fall through to the controls it

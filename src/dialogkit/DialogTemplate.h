@@ -11,6 +11,8 @@ enum class ControlKind {
     PushButton,
     DefPushButton,
     AutoCheckBox,
+    AutoRadioButton,
+    SpinBox, // an edit box with its up-down buttons
     GroupBox,
     BitmapStatic,
     IconStatic,

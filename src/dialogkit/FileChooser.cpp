@@ -11,11 +11,12 @@ FileChooserHandler& Handler() {
     return handler;
 }
 
-std::optional<QString> AskUser(QWidget* pOwner, const FileDialogRequest& request) {
+std::optional<QStringList> AskUser(QWidget* pOwner, const FileDialogRequest& request) {
     QFileDialog dialog(pOwner);
     dialog.setAcceptMode(request.mode == FileDialogMode::Save ? QFileDialog::AcceptSave
                                                               : QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setFileMode(request.mode == FileDialogMode::OpenMany ? QFileDialog::ExistingFiles
+                                                                : QFileDialog::AnyFile);
     dialog.setNameFilter(request.filter);
     // The dialog adds the suffix before it asks about replacing, so its question names the
     // file that will really be written.
@@ -24,18 +25,27 @@ std::optional<QString> AskUser(QWidget* pOwner, const FileDialogRequest& request
         dialog.setDirectory(request.startFolder);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
+    QStringList files = dialog.selectedFiles();
     if (files.isEmpty())
         return std::nullopt;
-    return files.constFirst();
+    return files;
 }
 
 } // namespace
 
+std::optional<QStringList> ChooseFiles(QWidget* pOwner, const FileDialogRequest& request) {
+    std::optional<QStringList> files =
+        Handler() ? Handler()(pOwner, request) : AskUser(pOwner, request);
+    if (files && files->isEmpty())
+        return std::nullopt;
+    return files;
+}
+
 std::optional<QString> ChooseFile(QWidget* pOwner, const FileDialogRequest& request) {
-    if (Handler())
-        return Handler()(pOwner, request);
-    return AskUser(pOwner, request);
+    std::optional<QStringList> files = ChooseFiles(pOwner, request);
+    if (!files)
+        return std::nullopt;
+    return files->constFirst();
 }
 
 FileChooserHandler SetFileChooserHandler(FileChooserHandler handler) {

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
 
 class QWidget;
 
-// Whether the chooser picks a file to read or a file to write.
-enum class FileDialogMode { Open, Save };
+// Whether the chooser picks a file to read, one or more files to read, or a file to write.
+enum class FileDialogMode { Open, OpenMany, Save };
 
 // What a command asks the file chooser for.
 struct FileDialogRequest {
@@ -24,9 +25,11 @@ struct FileDialogRequest {
 // returned is final: the chooser has added the default suffix, and for a file to write it has
 // asked before replacing the file of that name.
 std::optional<QString> ChooseFile(QWidget* pOwner, const FileDialogRequest& request);
+// The same for OpenMany: the chosen files' full paths, in the order the chooser gives them.
+std::optional<QStringList> ChooseFiles(QWidget* pOwner, const FileDialogRequest& request);
 
-// What ChooseFile asks instead of the user (tests answer the request this way); an empty handler
-// brings the chooser back. Returns the handler that was in place.
+// What the chooser asks instead of the user (tests answer the request this way); an empty
+// handler brings the chooser back. Returns the handler that was in place.
 using FileChooserHandler =
-    std::function<std::optional<QString>(QWidget* pOwner, const FileDialogRequest& request)>;
+    std::function<std::optional<QStringList>(QWidget* pOwner, const FileDialogRequest& request)>;
 FileChooserHandler SetFileChooserHandler(FileChooserHandler handler);

@@ -31,11 +31,18 @@ void SetMessageBoxCaption(const QString& caption) {
 }
 
 void ShowMessageBox(QWidget* pOwner, const QString& text) {
+    ShowMessageBox(pOwner, text, {}, {});
+}
+
+void ShowMessageBox(QWidget* pOwner, const QString& text, const QString& informativeText,
+                    const QString& details) {
     if (Handler()) {
         Handler()(pOwner, text);
         return;
     }
     QMessageBox box(QMessageBox::Warning, MessageBoxCaption(), text, QMessageBox::Ok, pOwner);
+    box.setInformativeText(informativeText);
+    box.setDetailedText(details);
     box.exec();
 }
 

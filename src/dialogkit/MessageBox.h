@@ -9,6 +9,10 @@ class QWidget;
 // How the program tells the user something: a modal box with an OK button and the warning icon,
 // captioned with MessageBoxCaption(). Interface thread only.
 void ShowMessageBox(QWidget* pOwner, const QString& text);
+// The same with an informative text below the main one and, when details is not empty, a
+// "Show Details..." part that holds it.
+void ShowMessageBox(QWidget* pOwner, const QString& text, const QString& informativeText,
+                    const QString& details);
 
 // Asks with Yes and No buttons in the same presentation; No is the default and what Escape gives.
 // True for Yes.

@@ -66,6 +66,10 @@ private slots:
         QCOMPARE(box.title, QStringLiteral("Tallyvane"));
         QCOMPARE(box.icon, QMessageBox::Warning);
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(box.informativeText,
+                 QStringLiteral("1 line was not an access-log line and was skipped."));
+        QCOMPARE(box.detailedText,
+                 QStringLiteral("Line 5, no bracketed date: this line has no date and is skipped"));
 
         QCOMPARE(barMaximumWhileBoxUp, 100);
         QCOMPARE(barWhileBoxUp, 100);
@@ -91,6 +95,62 @@ private slots:
             for (int column = 0; column < 5; ++column)
                 QCOMPARE(list->index(row, column).data().toString(), expected[row][column]);
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Several logs in the field are read, in order, as one: the worked example cut after its
+    // first line still gives its totals (host A's visit goes on into the second file), and the
+    // skipped line keeps its number. A name holding "; " is written in quotes.
+    void severalLogs() {
+        QFile whole(WorkedExampleLog());
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray firstLine = whole.readLine();
+        const QString first = WriteTestFile("first.log", firstLine);
+        const QString rest = WriteTestFile("rest; of it.log", whole.readAll());
+        const QString output = TestPath("visitors.xml");
+        ModalAnswerer answerer;
+        Convert(Dlg(), first + "; \"" + rest + "\"", output);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QCOMPARE(answerer.Texts(), QStringList{kConverted});
+        QCOMPARE(answerer.seen[0].detailedText,
+                 QStringLiteral("Line 5, no bracketed date: this line has no date and is skipped"));
+        QCOMPARE(RootTotals(output), QStringList({"3", "5", "8"}));
+    }
+
+    // The completion box tells of the skipped lines: how many, in the program's number form,
+    // and under "Show Details..." the first ones with their line numbers and reasons, escaped.
+    void skippedLines_data() {
+        QTest::addColumn<QByteArray>("log");
+        QTest::addColumn<QString>("informative");
+        QTest::addColumn<QStringList>("details");
+        const QByteArray good =
+            "10.0.0.1 - - [10/Oct/2000:13:55:36 -0700] \"GET / HTTP/1.0\" 200 1\n";
+        QTest::newRow("none skipped") << good + good << QString() << QStringList();
+        QTest::newRow("two, escaped")
+            << good + "\n" + good + "10.0.0.2 -\tx [date\n"
+            << "2 lines were not access-log lines and were skipped."
+            << QStringList{"Line 2, empty line",
+                           "Line 4, no bracketed date: 10.0.0.2 -\\x09x [date"};
+        QByteArray many = good;
+        QStringList listed;
+        for (int line = 2; line <= 1235; ++line) {
+            many += "junk\n";
+            if (listed.size() < 100)
+                listed << QStringLiteral("Line %1, no identity or user token: junk").arg(line);
+        }
+        listed << "The first 100 of 1,234 skipped lines are listed.";
+        QTest::newRow("more than are kept")
+            << many << "1,234 lines were not access-log lines and were skipped." << listed;
+    }
+    void skippedLines() {
+        QFETCH(QByteArray, log);
+        QFETCH(QString, informative);
+        QFETCH(QStringList, details);
+        ModalAnswerer answerer;
+        Convert(Dlg(), WriteTestFile("access.log", log), TestPath("visitors.xml"));
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QCOMPARE(answerer.Texts(), QStringList{kConverted});
+        QCOMPARE(answerer.seen[0].informativeText, informative);
+        QCOMPARE(answerer.seen[0].detailedText, details.join('\n'));
     }
 
     void emptyPaths_data() {
@@ -159,12 +219,17 @@ private slots:
     // Each failure is told in one sentence that names the file, in typographic quotes, and the
     // system's reason; the next Convert runs.
     void failingConversion_data() {
-        QTest::addColumn<QString>("source");   // relative to the test folder
+        QTest::addColumn<QString>("source");   // relative to the test folder; "; " between logs
         QTest::addColumn<QString>("output");   // the same
         QTest::addColumn<QString>("sentence"); // %1 is the test folder
         QTest::addColumn<bool>("early");       // told before any conversion starts
         QTest::newRow("log missing")
             << "missing.log" << "out.xml"
+            << "Cannot open the access log \u201C%1/missing.log\u201D: No such file or "
+               "directory."
+            << false;
+        QTest::newRow("second log missing")
+            << "access.log; missing.log" << "out.xml"
             << "Cannot open the access log \u201C%1/missing.log\u201D: No such file or "
                "directory."
             << false;
@@ -181,6 +246,11 @@ private slots:
             << "Cannot write the visitor log \u201C%1/access.log\u201D: it is the access log "
                "being converted."
             << true;
+        QTest::newRow("output is the second log")
+            << "first.log; access.log" << "access.log"
+            << "Cannot write the visitor log \u201C%1/access.log\u201D: it is the access log "
+               "being converted."
+            << true;
     }
     void failingConversion() {
         QFETCH(QString, source);
@@ -188,10 +258,14 @@ private slots:
         QFETCH(QString, sentence);
         QFETCH(bool, early);
         WorkedExampleLog();
+        WriteTestFile("first.log", "");
         QVERIFY(QDir(TestFolder()).mkdir("folder"));
         ModalAnswerer answerer;
 
-        Convert(Dlg(), TestPath(source), TestPath(output));
+        QStringList sourcePaths;
+        for (const QString& name : source.split("; "))
+            sourcePaths << TestPath(name);
+        Convert(Dlg(), sourcePaths.join("; "), TestPath(output));
         QCOMPARE(Dlg().m_bBusy.load(), !early);
         QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
         QCOMPARE(answerer.Texts(), QStringList{sentence.arg(TestFolder())});

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTableView>
 
@@ -19,6 +20,7 @@
 #include "Resource.h"
 #include "app/AboutDlg.h"
 #include "app/ConverterDlg.h"
+#include "app/OptionsDlg.h"
 #include "controls/LinkLabel.h"
 #include "support/DialogControls.h"
 #include "support/DialogFixture.h"
@@ -45,7 +47,17 @@ QStringList ContentsThatDoNotFit(QWidget& dlg) {
     for (QWidget* control : dlg.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (control->isWindow())
             continue;
-        if (auto* label = qobject_cast<QLabel*>(control)) {
+        if (auto* label = qobject_cast<QLabel*>(control); label && label->wordWrap()) {
+            const QRect room = label->contentsRect();
+            const QRect needed = QFontMetrics(label->font())
+                                     .boundingRect(room, Qt::TextWordWrap, label->text());
+            if (needed.height() > room.height())
+                problems << QStringLiteral("%1 \"%2\" needs %3 lines' height %4, has %5")
+                                .arg(label->objectName(), label->text())
+                                .arg(needed.height() / QFontMetrics(label->font()).height())
+                                .arg(needed.height())
+                                .arg(room.height());
+        } else if (label) {
             check(label, label->text(), label->contentsRect());
             const QSize picture = label->pixmap().deviceIndependentSize().toSize();
             const QSize room = label->contentsRect().size();
@@ -63,6 +75,12 @@ QStringList ContentsThatDoNotFit(QWidget& dlg) {
             option.text = checkBox->text();
             check(checkBox, option.text,
                   style->subElementRect(QStyle::SE_CheckBoxContents, &option, checkBox));
+        } else if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+            QStyleOptionButton option;
+            option.initFrom(radio);
+            option.text = radio->text();
+            check(radio, option.text,
+                  style->subElementRect(QStyle::SE_RadioButtonContents, &option, radio));
         } else if (auto* button = qobject_cast<QPushButton*>(control)) {
             QStyleOptionButton option;
             option.initFrom(button);
@@ -255,18 +273,25 @@ private slots:
     }
 
     void layout_data() {
-        QTest::addColumn<bool>("about");
-        QTest::newRow("main window") << false;
-        QTest::newRow("About box") << true;
+        QTest::addColumn<QString>("which");
+        QTest::newRow("main window") << "main";
+        QTest::newRow("About box") << "about";
+        QTest::newRow("Options window") << "options";
     }
     void layout() {
-        QFETCH(bool, about);
+        QFETCH(QString, which);
         CAboutDlg aboutBox;
-        if (about) {
-            aboutBox.Create();
-            aboutBox.show();
+        COptionsDlg optionsWindow(ConversionChoices{});
+        CDialog* shown = &Dlg();
+        if (which == "about")
+            shown = &aboutBox;
+        else if (which == "options")
+            shown = &optionsWindow;
+        if (shown != &Dlg()) {
+            shown->Create();
+            shown->show();
         }
-        CDialog& window = about ? static_cast<CDialog&>(aboutBox) : Dlg();
+        CDialog& window = *shown;
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QStringList clipped = ContentsThatDoNotFit(window);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join("\n")));
@@ -276,17 +301,19 @@ private slots:
         QVERIFY2(offLine.isEmpty(), qPrintable(offLine.join("\n")));
     }
 
-    void aboutBox_data() {
+    void systemCommands_data() {
         QTest::addColumn<unsigned>("command");
-        QTest::addColumn<bool>("opens");
-        QTest::newRow("16, the About item") << 16u << true;
-        QTest::newRow("31, low bits set") << 31u << true;
-        QTest::newRow("15") << 15u << false;
-        QTest::newRow("32") << 32u << false;
+        QTest::addColumn<QString>("opens"); // the window's class, empty for none
+        QTest::newRow("16, the About item") << 16u << "CAboutDlg";
+        QTest::newRow("31, low bits set") << 31u << "CAboutDlg";
+        QTest::newRow("15") << 15u << "";
+        QTest::newRow("32, the Options item") << 32u << "COptionsDlg";
+        QTest::newRow("47, low bits set") << 47u << "COptionsDlg";
+        QTest::newRow("48") << 48u << "";
     }
-    void aboutBox() {
+    void systemCommands() {
         QFETCH(unsigned, command);
-        QFETCH(bool, opens);
+        QFETCH(QString, opens);
         QStringList texts;
         bool linksAttached = false;
         ModalAnswerer answerer([&](QWidget* window) {
@@ -299,10 +326,13 @@ private slots:
             }
         });
         Dlg().OnSysCommand(command);
-        QCOMPARE(answerer.seen.size(), opens ? 1 : 0);
-        if (!opens)
+        QCOMPARE(answerer.seen.size(), opens.isEmpty() ? 0 : 1);
+        QVERIFY(!QApplication::activeModalWidget());
+        if (opens.isEmpty())
             return;
-        QCOMPARE(answerer.seen[0].className, QStringLiteral("CAboutDlg"));
+        QCOMPARE(answerer.seen[0].className, opens);
+        if (opens != "CAboutDlg")
+            return;
         QCOMPARE(answerer.seen[0].title, QStringLiteral("About Tallyvane"));
         QVERIFY(texts.contains("Tallyvane Version 1.2.5"));
         QVERIFY(linksAttached);
@@ -316,8 +346,9 @@ private slots:
         auto* menu = Dlg().findChild<QMenu*>(QStringLiteral("SystemMenu"));
         QVERIFY(menu);
         const QList<QAction*> actions = menu->actions();
-        QVERIFY(actions.size() >= 2);
-        QVERIFY(actions[actions.size() - 2]->isSeparator());
+        QVERIFY(actions.size() >= 3);
+        QVERIFY(actions[actions.size() - 3]->isSeparator());
+        QCOMPARE(actions[actions.size() - 2]->text(), QStringLiteral("&Options..."));
         QAction* aboutItem = actions.last();
         QCOMPARE(aboutItem->text(), QStringLiteral("&About Tallyvane..."));
 

@@ -27,15 +27,18 @@ const QString kPathInvalid = QStringLiteral("XML Log Path Invalid");
 // Answers the file chooser while it lives and writes down each request; onAsked runs while
 // the chooser is "up".
 class ChooserAnswer {
+    struct Files {
+        std::optional<QStringList> paths; // nothing: cancelled
+    };
+
 public:
-    explicit ChooserAnswer(std::optional<QString> answer, std::function<void()> onAsked = {})
-        : m_previous(SetFileChooserHandler(
-              [this, answer, onAsked](QWidget*, const FileDialogRequest& request) {
-                  requests << request;
-                  if (onAsked)
-                      onAsked();
-                  return answer;
-              })) {}
+    explicit ChooserAnswer(const std::optional<QString>& answer,
+                           std::function<void()> onAsked = {})
+        : ChooserAnswer(
+              Files{answer ? std::optional<QStringList>(QStringList{*answer}) : std::nullopt},
+              std::move(onAsked)) {}
+    // Several files chosen at once.
+    explicit ChooserAnswer(const QStringList& answer) : ChooserAnswer(Files{answer}, {}) {}
     ~ChooserAnswer() { SetFileChooserHandler(m_previous); }
     ChooserAnswer(const ChooserAnswer&) = delete;
     ChooserAnswer& operator=(const ChooserAnswer&) = delete;
@@ -43,6 +46,16 @@ public:
     QList<FileDialogRequest> requests;
 
 private:
+    ChooserAnswer(Files answer, std::function<void()> onAsked)
+        : m_previous(SetFileChooserHandler(
+              [this, answer = std::move(answer.paths),
+               onAsked = std::move(onAsked)](QWidget*, const FileDialogRequest& request) {
+                  requests << request;
+                  if (onAsked)
+                      onAsked();
+                  return answer;
+              })) {}
+
     FileChooserHandler m_previous;
 };
 
@@ -105,7 +118,10 @@ private slots:
 
         QCOMPARE(chooser.requests.size(), 1);
         const FileDialogRequest& request = chooser.requests[0];
-        QCOMPARE(request.mode, save ? FileDialogMode::Save : FileDialogMode::Open);
+        // Open alone may choose several logs.
+        QCOMPARE(request.mode, save                  ? FileDialogMode::Save
+                               : button == IDC_OPEN ? FileDialogMode::OpenMany
+                                                    : FileDialogMode::Open);
         QCOMPARE(request.filter, filter);
         QCOMPARE(request.defaultSuffix, save ? QStringLiteral("xml") : QString());
         // The field's folder, relative to the directory current when the chooser was asked.
@@ -142,6 +158,10 @@ private slots:
         QTest::newRow("the field's folder does not exist")
             << IDC_SAVE << "%1/gone/out.xml" << "%1/logs" << "%1/logs";
         QTest::newRow("the very first time") << IDC_OPEN << "" << "" << "~";
+        QTest::newRow("Open, several logs: the first one's folder")
+            << IDC_OPEN << "%1/logs/a.log; %1/b.log" << "" << "%1/logs";
+        QTest::newRow("Save, \"; \" is part of the one name")
+            << IDC_SAVE << "%1/logs/a; b/out.xml" << "" << "%1/logs/a; b";
     }
     void chooserStartFolder() {
         QFETCH(int, button);
@@ -153,6 +173,7 @@ private slots:
         const auto inFolder = [&](const QString& path) {
             return path == "~" ? QDir::homePath() : QString(path).replace("%1", TestFolder());
         };
+        QVERIFY(QDir().mkpath(inFolder(start)));
         // What an earlier choice left behind.
         {
             ChooserAnswer earlier(remembered.isEmpty()
@@ -172,6 +193,32 @@ private slots:
 
         QCOMPARE(chooser.requests.size(), 1);
         QCOMPARE(chooser.requests[0].startFolder, inFolder(start));
+    }
+
+    // Open may choose several logs: the field lists them, quoting a name that holds "; ". The
+    // other choosers take one name as it is.
+    void severalChosen_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QStringList>("chosen"); // in the test's folder
+        QTest::addColumn<QString>("field");      // %1 is the test folder
+        QTest::newRow("Open, two logs") << IDC_OPEN << QStringList{"a.log", "b.log"}
+                                        << "%1/a.log; %1/b.log";
+        QTest::newRow("Open, a name with \"; \"") << IDC_OPEN << QStringList{"x; y.log", "z.log"}
+                                                   << "\"%1/x; y.log\"; %1/z.log";
+        QTest::newRow("Browse, a name with \"; \"") << IDC_BROWSE << QStringList{"x; y.xml"}
+                                                     << "%1/x; y.xml";
+    }
+    void severalChosen() {
+        QFETCH(int, button);
+        QFETCH(QStringList, chosen);
+        QFETCH(QString, field);
+        QStringList paths;
+        for (const QString& name : chosen)
+            paths << TestPath(name);
+        ChooserAnswer chooser(paths);
+        Click(Dlg(), button);
+        const int fieldId = button == IDC_OPEN ? IDC_SOURCE_LOG : IDC_XML_LOG;
+        QCOMPARE(ControlText(Dlg(), fieldId), QString(field).replace("%1", TestFolder()));
     }
 
     // View Log opens the visitor log named in its field; an empty field is told.

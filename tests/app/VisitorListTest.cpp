@@ -267,9 +267,9 @@ private slots:
         const QString path = TestPath("visitors.csv");
         FileDialogRequest asked{};
         const FileChooserHandler previous = SetFileChooserHandler(
-            [&](QWidget*, const FileDialogRequest& request) -> std::optional<QString> {
+            [&](QWidget*, const FileDialogRequest& request) -> std::optional<QStringList> {
                 asked = request;
-                return path;
+                return QStringList{path};
             });
         Choose(*Commands().CreateListMenu(), "Export as CSV...");
         SetFileChooserHandler(previous);
@@ -292,7 +292,9 @@ private slots:
         const QString folder = TestPath("missing");
         const QString path = folder + "/visitors.csv";
         const FileChooserHandler previous = SetFileChooserHandler(
-            [&](QWidget*, const FileDialogRequest&) -> std::optional<QString> { return path; });
+            [&](QWidget*, const FileDialogRequest&) -> std::optional<QStringList> {
+                return QStringList{path};
+            });
         ModalAnswerer answerer;
         Choose(*Commands().CreateListMenu(), "Export as CSV...");
         SetFileChooserHandler(previous);

@@ -14,13 +14,13 @@ void ModalAnswerer::Poll() {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible())
         return;
-    SeenWindow window{QString::fromLatin1(modal->metaObject()->className()),
-                      modal->windowTitle(),
-                      {},
-                      QMessageBox::NoIcon,
-                      {}};
+    SeenWindow window;
+    window.className = QString::fromLatin1(modal->metaObject()->className());
+    window.title = modal->windowTitle();
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         window.text = box->text();
+        window.informativeText = box->informativeText();
+        window.detailedText = box->detailedText();
         window.icon = box->icon();
         window.buttons = box->standardButtons();
     }

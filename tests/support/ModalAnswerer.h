@@ -15,6 +15,8 @@ struct SeenWindow {
     QString className;
     QString title;
     QString text; // a message box's text
+    QString informativeText;
+    QString detailedText; // what "Show Details..." shows
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
 };
