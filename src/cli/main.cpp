@@ -18,6 +18,7 @@
 #include "cli/RejectsFile.h"
 #include "cli/SkippedLinesNote.h"
 #include "cli/TerminalText.h"
+#include "cli/VisitsCommand.h"
 #include "convert/ConvertError.h"
 #include "convert/OutputPathCheck.h"
 #include "xml/XmlError.h"
@@ -185,7 +186,7 @@ int main(int argc, char** argv) {
 
     ConvertRequest request;
     std::string rejectsPath, idleMinutes, localTimeForm;
-    std::string visitorLog, format = "table";
+    std::string visitorLog, host, format = "table";
 
     CLI::App* convert = app.add_subcommand(
         "convert", "Convert ACCESS_LOG into the visitor log VISITOR_LOG and print its totals");
@@ -215,6 +216,15 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"table", "csv", "json"}))
         ->capture_default_str();
     analyze->add_option("VISITOR_LOG", visitorLog, "Visitor log to read")->required();
+
+    CLI::App* visits = app.add_subcommand(
+        "visits", "Print every visit of HOST in VISITOR_LOG: date and first request, in file order");
+    visits->add_option("--format", format, "Output: table, csv or json")
+        ->check(CLI::IsMember({"table", "csv", "json"}))
+        ->capture_default_str();
+    visits->add_option("VISITOR_LOG", visitorLog, "Visitor log to read")->required();
+    visits->add_option("HOST", host, "Host whose visits to print, exactly as the list shows it")
+        ->required();
 
     try {
         app.parse(argc, argv);
@@ -250,6 +260,11 @@ int main(int argc, char** argv) {
                         idleMinutes + "'");
             }
             return RunConvert(request);
+        }
+        if (visits->parsed()) {
+            if (const auto failure = PrintHostVisits(std::cout, visitorLog, host, format))
+                return Fail(*failure);
+            return FinishOutput();
         }
         return RunAnalyze(visitorLog, format);
     } catch (const std::exception& error) {
