@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -105,6 +106,11 @@ bool CConverterDlg::OnInitDialog() {
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
                            [this](QWidget*, QWidget* pNow) { UpdateDefaultButton(pNow); });
     m_listVisitors->installEventFilter(this);
+    m_listVisitors->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_listVisitors, &QWidget::customContextMenuRequested, this,
+            &CConverterDlg::ShowListContextMenu);
+    connect(m_listVisitors, &QAbstractItemView::doubleClicked, this,
+            &CConverterDlg::OnShowVisits);
     return true;
 }
 
@@ -114,6 +120,15 @@ bool CConverterDlg::eventFilter(QObject* pWatched, QEvent* pEvent) {
         !m_listVisitors->currentIndex().isValid() && m_pVisitorModel->rowCount() > 0)
         m_listVisitors->selectionModel()->setCurrentIndex(m_pVisitorModel->index(0, 0),
                                                           QItemSelectionModel::NoUpdate);
+    // Enter on a selected row opens its visits; with none selected it still analyses.
+    if (pWatched == m_listVisitors && pEvent->type() == QEvent::KeyPress &&
+        m_listVisitors->selectionModel()->hasSelection()) {
+        const int key = static_cast<QKeyEvent*>(pEvent)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OnShowVisits();
+            return true;
+        }
+    }
     return CDialog::eventFilter(pWatched, pEvent);
 }
 

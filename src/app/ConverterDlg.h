@@ -40,6 +40,9 @@ public:
     // shows its totals and visitors together. A file that cannot be read, or is no visitor log,
     // empties the list, sets the totals to "0" and is told in a box. Ignored while one runs.
     void OnAnalize();
+    // Double-click, Enter or "Show Visits" on a row of the list: a window with that visitor's
+    // visits, read from the visitor log the list shows. Nothing without a selected row.
+    void OnShowVisits();
     // Buttons Open, Save and Browse...: the chosen path goes into the access-log, visitor-log
     // or analysis field; Save's chooser adds ".xml" to a name without an extension. A chooser
     // starts in the folder of its field's path, else in the folder chosen last. A cancelled
@@ -122,6 +125,8 @@ private:
     void ShowConverting(bool bConverting);
     // Once Analize's thread has ended: its totals and rows, or the warning.
     void ShowAnalysis(const std::string& path);
+    // The list's context menu at position (in the list's viewport).
+    void ShowListContextMenu(const QPoint& position);
     void SetTotals(const QString& visits, const QString& pages, const QString& kilobytes);
     // Enter runs Analize while the focus is in the analysis group, Convert elsewhere.
     void UpdateDefaultButton(QWidget* pFocus);
@@ -141,6 +146,8 @@ private:
     QStringList m_pendingTotals;
     // Written by Analize's thread, read once it has been joined.
     VisitorLogSummary m_analysisResult;
+    // The visitor log whose visitors the list shows. Interface thread.
+    std::string m_strListedLog;
     std::atomic<bool> m_bReplaceConfirmed{false};
     int m_nProgressShift = 0; // progress values are shifted right to fit the bar's int range
 };
