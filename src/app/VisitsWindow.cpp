@@ -33,7 +33,11 @@ CVisitsWindow::CVisitsWindow(const std::string& visitorLog, const std::string& h
     m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pTable->setWordWrap(false);
+    // Compact rows and left-aligned headings, like the visitor list's.
     m_pTable->verticalHeader()->hide();
+    m_pTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_pTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    m_pTable->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_pTable->horizontalHeader()->setStretchLastSection(true);
     // File order until a heading is clicked.
     m_pTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
