@@ -12,7 +12,7 @@
 // stands in the file.
 struct VisitRow {
     std::string date;
-    std::string method;      // cmd
+    std::string method; // cmd
     std::string request;
     std::string httpVersion; // httpver
     std::string status;      // httpcode

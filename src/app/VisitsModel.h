@@ -28,6 +28,6 @@ public:
     QStringList RowTexts(int row) const;
 
 private:
-    std::vector<VisitRow> m_rows;       // file order
-    std::vector<std::size_t> m_shown;   // row i shows m_rows[m_shown[i]]
+    std::vector<VisitRow> m_rows;     // file order
+    std::vector<std::size_t> m_shown; // row i shows m_rows[m_shown[i]]
 };

@@ -18,7 +18,9 @@
 
 namespace {
 
-QString TabSeparated(const QStringList& cells) { return cells.join(QLatin1Char('\t')); }
+QString TabSeparated(const QStringList& cells) {
+    return cells.join(QLatin1Char('\t'));
+}
 
 } // namespace
 
@@ -43,8 +45,7 @@ CVisitsWindow::CVisitsWindow(const std::string& visitorLog, const std::string& h
     m_pTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_pTable->setSortingEnabled(true);
     m_pTable->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_pTable, &QWidget::customContextMenuRequested, this,
-            &CVisitsWindow::ShowContextMenu);
+    connect(m_pTable, &QWidget::customContextMenuRequested, this, &CVisitsWindow::ShowContextMenu);
     auto* copy = new QAction(tr("&Copy"), m_pTable);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
@@ -80,7 +81,9 @@ CVisitsWindow::~CVisitsWindow() {
     m_reader.Wait();
 }
 
-QString CVisitsWindow::StatusText() const { return m_pStatus->text(); }
+QString CVisitsWindow::StatusText() const {
+    return m_pStatus->text();
+}
 
 void CVisitsWindow::closeEvent(QCloseEvent* pEvent) {
     pEvent->accept();

@@ -32,8 +32,7 @@ std::array<std::string, N> ToTerminalCells(const std::array<std::string_view, N>
 }
 
 // One CSV record of cells, ended by CRLF.
-template <typename Cells>
-void PrintCsvRecord(std::ostream& out, const Cells& cells) {
+template <typename Cells> void PrintCsvRecord(std::ostream& out, const Cells& cells) {
     bool first = true;
     for (const auto& cell : cells) {
         if (!first)

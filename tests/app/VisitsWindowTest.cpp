@@ -37,13 +37,16 @@ const Rows kWorkedExampleRows{
 
 // Dates in several zones and statuses of several lengths, so that text order is wrong for
 // both; /2 and /4 are the same instant, /1 and /4 the same status.
-const QByteArray kSortFixture =
-    "<dataroot><visitor host=\"h\"><visits>"
-    "<visit date=\"10/Oct/2000:13:55:36 -0700\"><request>/1</request><httpcode>404</httpcode></visit>"
-    "<visit date=\"10/Oct/2000:22:00:00 +0200\"><request>/2</request><httpcode>1000</httpcode></visit>"
-    "<visit date=\"10/Oct/2000:21:00:00 +0000\"><request>/3</request><httpcode>99</httpcode></visit>"
-    "<visit date=\"10/Oct/2000:20:00:00 +0000\"><request>/4</request><httpcode>404</httpcode></visit>"
-    "</visits></visitor></dataroot>";
+const QByteArray kSortFixture = "<dataroot><visitor host=\"h\"><visits>"
+                                "<visit date=\"10/Oct/2000:13:55:36 "
+                                "-0700\"><request>/1</request><httpcode>404</httpcode></visit>"
+                                "<visit date=\"10/Oct/2000:22:00:00 "
+                                "+0200\"><request>/2</request><httpcode>1000</httpcode></visit>"
+                                "<visit date=\"10/Oct/2000:21:00:00 "
+                                "+0000\"><request>/3</request><httpcode>99</httpcode></visit>"
+                                "<visit date=\"10/Oct/2000:20:00:00 "
+                                "+0000\"><request>/4</request><httpcode>404</httpcode></visit>"
+                                "</visits></visitor></dataroot>";
 
 Rows TableRows(const QTableView& table) {
     Rows rows;
@@ -66,10 +69,10 @@ QStringList Column(const QTableView& table, int column) {
 
 void ClickHeading(QTableView& table, int column) {
     QHeaderView* header = table.horizontalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(column) +
-                                 header->sectionSize(column) / 2,
-                             header->height() / 2));
+    QTest::mouseClick(
+        header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+               header->height() / 2));
 }
 
 // The pipe opened for writing, once a reader has opened it; -1 when none did in time.
@@ -149,16 +152,18 @@ private slots:
         CVisitsWindow& window = Open(kWorkedExample, "10.0.0.1");
         window.Table()->selectRow(1);
         window.OnCopy();
-        QCOMPARE(QApplication::clipboard()->text(),
-                 QStringLiteral("10/Oct/2000:14:00:00 -0700\tGET\t/b.html\tHTTP/1.0\t404\t\tAgent/1.0"));
+        QCOMPARE(
+            QApplication::clipboard()->text(),
+            QStringLiteral("10/Oct/2000:14:00:00 -0700\tGET\t/b.html\tHTTP/1.0\t404\t\tAgent/1.0"));
         // Copy All takes the rows as shown, sorted here by status, newest first.
         ClickHeading(*window.Table(), 4);
         ClickHeading(*window.Table(), 4);
         window.OnCopyAll();
         QCOMPARE(QApplication::clipboard()->text(),
-                 QStringLiteral("Date\tMethod\tRequest\tHTTP Version\tStatus\tReferrer\tAgent\n"
-                                "10/Oct/2000:14:00:00 -0700\tGET\t/b.html\tHTTP/1.0\t404\t\tAgent/1.0\n"
-                                "10/Oct/2000:13:55:36 -0700\tGET\t/index.html\tHTTP/1.0\t200\t\tAgent/1.0\n"));
+                 QStringLiteral(
+                     "Date\tMethod\tRequest\tHTTP Version\tStatus\tReferrer\tAgent\n"
+                     "10/Oct/2000:14:00:00 -0700\tGET\t/b.html\tHTTP/1.0\t404\t\tAgent/1.0\n"
+                     "10/Oct/2000:13:55:36 -0700\tGET\t/index.html\tHTTP/1.0\t200\t\tAgent/1.0\n"));
     }
 
     void nothingToShow_data() {
@@ -169,7 +174,8 @@ private slots:
             << QByteArray("<dataroot><visitor host=\"a\"/></dataroot>") << "b"
             << "Host 'b' is not in the visitor log \u201C%1\u201D.";
         QTest::newRow("no visits")
-            << QByteArray("<dataroot><visitor host=\"a\"/></dataroot>") << "a" << "0 visits";
+            << QByteArray("<dataroot><visitor host=\"a\"/></dataroot>") << "a"
+            << "0 visits";
         QTest::newRow("no dataroot") << QByteArray("<html/>") << "a"
                                      << "Cannot load the visitor log \u201C%1\u201D: it has no "
                                         "dataroot element, so it is not a visitor log.";
