@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "analyze/CsvRecord.h"
 #include "xml/AtomicFileWriter.h"
 
 namespace {
@@ -9,40 +10,15 @@ namespace {
 // Records are gathered into pieces of about this size before they go to the writer.
 constexpr std::size_t kPieceSize = 1 << 16;
 
-void AppendField(std::string& out, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out += text;
-        return;
-    }
-    out += '"';
-    for (const char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
-template <typename Cells> void AppendRecord(std::string& out, const Cells& cells) {
-    bool first = true;
-    for (const std::string_view cell : cells) {
-        if (!first)
-            out += ',';
-        first = false;
-        AppendField(out, cell);
-    }
-    out += "\r\n";
-}
-
 } // namespace
 
 void WriteVisitorCsv(pugi::xml_writer& out, std::span<const VisitorRow> rows,
                      std::span<const std::size_t> order) {
     std::string piece;
     piece.reserve(kPieceSize + 4096);
-    AppendRecord(piece, kVisitorColumnHeadings);
+    AppendCsvRecord(piece, kVisitorColumnHeadings);
     for (const std::size_t row : order) {
-        AppendRecord(piece, VisitorCells(rows[row]));
+        AppendCsvRecord(piece, VisitorCells(rows[row]));
         if (piece.size() >= kPieceSize) {
             out.write(piece.data(), piece.size());
             piece.clear();

@@ -49,4 +49,5 @@ void CConverterDlg::ShowAnalysis(const std::string& path) {
     SetTotals(ToQString(summary.totalVisitors), ToQString(summary.totalPages),
               ToQString(summary.totalKB));
     m_pVisitorModel->SetRows(std::move(summary.rows));
+    m_strListedLog = path;
 }

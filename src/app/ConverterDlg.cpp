@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -96,9 +97,10 @@ bool CConverterDlg::OnInitDialog() {
     for (int column = 0; column < static_cast<int>(kColumnWidths.size()); ++column)
         m_listVisitors->horizontalHeader()->resizeSection(
             column, kColumnWidths[static_cast<std::size_t>(column)]);
-    new CVisitorListCommands(m_listVisitors, m_pVisitorModel, this, [this] {
+    auto* listCommands = new CVisitorListCommands(m_listVisitors, m_pVisitorModel, this, [this] {
         return QFileInfo(ToQString(m_strXmlLog)).absolutePath();
     });
+    listCommands->SetWindowEntries([this](QMenu& menu) { AddVisitorEntries(menu); });
 
     const std::array<std::pair<int, void (CConverterDlg::*)()>, 7> commands{{
         {IDC_OPEN, &CConverterDlg::OnOpen},
@@ -114,6 +116,8 @@ bool CConverterDlg::OnInitDialog() {
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
                            [this](QWidget*, QWidget* pNow) { UpdateDefaultButton(pNow); });
     m_listVisitors->installEventFilter(this);
+    connect(m_listVisitors, &QAbstractItemView::doubleClicked, this,
+            &CConverterDlg::OnShowVisits);
     return true;
 }
 
@@ -123,6 +127,15 @@ bool CConverterDlg::eventFilter(QObject* pWatched, QEvent* pEvent) {
         !m_listVisitors->currentIndex().isValid() && m_pVisitorModel->rowCount() > 0)
         m_listVisitors->selectionModel()->setCurrentIndex(m_pVisitorModel->index(0, 0),
                                                           QItemSelectionModel::NoUpdate);
+    // Enter on a selected row opens its visits; with none selected it still analyses.
+    if (pWatched == m_listVisitors && pEvent->type() == QEvent::KeyPress &&
+        m_listVisitors->selectionModel()->hasSelection()) {
+        const int key = static_cast<QKeyEvent*>(pEvent)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OnShowVisits();
+            return true;
+        }
+    }
     return CDialog::eventFilter(pWatched, pEvent);
 }
 

@@ -23,6 +23,7 @@
 class CLinkBanner;
 class CLinkLabel;
 class CVisitorListModel;
+class QMenu;
 class QProgressBar;
 class QTableView;
 
@@ -43,6 +44,9 @@ public:
     // shows its totals and visitors together. A file that cannot be read, or is no visitor log,
     // empties the list, sets the totals to "0" and is told in a box. Ignored while one runs.
     void OnAnalize();
+    // Double-click, Enter or "Show Visits" on a row of the list: a window with that visitor's
+    // visits, read from the visitor log the list shows. Nothing without a selected row.
+    void OnShowVisits();
     // Buttons Open, Save and Browse...: the chosen path goes into the access-log, visitor-log
     // or analysis field; Open may choose several logs, which the field lists (FileNameList.h).
     // Save's chooser adds ".xml" to a name without an extension. A chooser starts in the folder
@@ -133,6 +137,8 @@ private:
     void ShowConverting(bool bConverting);
     // Once Analize's thread has ended: its totals and rows, or the warning.
     void ShowAnalysis(const std::string& path);
+    // The list menu's entries for the visitor under it: Show Visits.
+    void AddVisitorEntries(QMenu& menu);
     void SetTotals(const QString& visits, const QString& pages, const QString& kilobytes);
     void ClearPendingResults();
     // The window's tooltip names the choices a Convert would use.
@@ -158,6 +164,8 @@ private:
     QString m_strPendingSkippedDetails;
     // Written by Analize's thread, read once it has been joined.
     VisitorLogSummary m_analysisResult;
+    // The visitor log whose visitors the list shows. Interface thread.
+    std::string m_strListedLog;
     std::atomic<bool> m_bReplaceConfirmed{false};
     int m_nProgressShift = 0; // progress values are shifted right to fit the bar's int range
 };

@@ -70,6 +70,10 @@ CVisitorListCommands::CVisitorListCommands(QTableView* pList, CVisitorListModel*
 
 std::unique_ptr<QMenu> CVisitorListCommands::CreateListMenu() {
     auto menu = std::make_unique<QMenu>(m_list);
+    if (m_addWindowEntries) {
+        m_addWindowEntries(*menu);
+        menu->addSeparator();
+    }
     QAction* copy =
         menu->addAction(QStringLiteral("&Copy"), this, &CVisitorListCommands::CopySelectedRow);
     copy->setEnabled(m_list->selectionModel()->hasSelection());
@@ -80,6 +84,10 @@ std::unique_ptr<QMenu> CVisitorListCommands::CreateListMenu() {
                                          &CVisitorListCommands::ExportCsv);
     exportCsv->setEnabled(!m_model->Rows().empty());
     return menu;
+}
+
+void CVisitorListCommands::SetWindowEntries(std::function<void(QMenu&)> addEntries) {
+    m_addWindowEntries = std::move(addEntries);
 }
 
 std::unique_ptr<QMenu> CVisitorListCommands::CreateHeadingMenu() {

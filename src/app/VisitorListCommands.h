@@ -25,8 +25,11 @@ public:
     CVisitorListCommands(QTableView* pList, CVisitorListModel* pModel, QWidget* pOwner,
                          std::function<QString()> exportFolder);
 
-    // The list's context menu: Copy, Copy All, Export as CSV....
+    // The list's context menu: the window's own entries first, then Copy, Copy All, Export as
+    // CSV....
     std::unique_ptr<QMenu> CreateListMenu();
+    // addEntries puts the window's own entries at the top of every list menu.
+    void SetWindowEntries(std::function<void(QMenu&)> addEntries);
     // The heading's context menu: Sort by file order.
     std::unique_ptr<QMenu> CreateHeadingMenu();
 
@@ -52,4 +55,5 @@ private:
     QWidget* m_owner;
     std::function<QString()> m_exportFolder;
     CListFilterBar* m_filterBar;
+    std::function<void(QMenu&)> m_addWindowEntries;
 };

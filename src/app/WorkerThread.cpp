@@ -41,3 +41,10 @@ void CWorkerThread::Stop() {
     wait.exec(QEventLoop::ExcludeUserInputEvents);
     m_pStopWait = nullptr;
 }
+
+void CWorkerThread::Wait() {
+    m_bStopRequested = true;
+    m_ended = nullptr;
+    if (m_worker.joinable())
+        m_worker.join();
+}

@@ -11,6 +11,7 @@
 #include "cli/AnalyzeOptions.h"
 #include "cli/CliMessages.h"
 #include "cli/ConvertCommand.h"
+#include "cli/VisitsCommand.h"
 
 namespace {
 
@@ -73,6 +74,16 @@ int main(int argc, char** argv) {
                    "sorted");
     AddAnalyzeOptions(*analyze, analyzeRequest);
 
+    std::string visitorLog, host, format = "table";
+    CLI::App* visits = app.add_subcommand(
+        "visits", "Print every visit of HOST in VISITOR_LOG: date and first request, in file order");
+    visits->add_option("--format", format, "Output: table, csv or json")
+        ->check(CLI::IsMember({"table", "csv", "json"}))
+        ->capture_default_str();
+    visits->add_option("VISITOR_LOG", visitorLog, "Visitor log to read")->required();
+    visits->add_option("HOST", host, "Host whose visits to print, exactly as the list shows it")
+        ->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -90,6 +101,11 @@ int main(int argc, char** argv) {
     try {
         if (convert.Parsed())
             return convert.Run();
+        if (visits->parsed()) {
+            if (const auto failure = PrintHostVisits(std::cout, visitorLog, host, format))
+                return Fail(*failure);
+            return FinishOutput();
+        }
         return RunAnalyze(analyzeRequest);
     } catch (const std::exception& error) {
         if (!IsOutOfMemory(error))
@@ -97,7 +113,7 @@ int main(int argc, char** argv) {
         // Told only here, once the command's document has given its memory back.
         if (convert.Parsed())
             return Fail(convert.OutOfMemoryText());
-        return Fail("cannot load visitor log '" + analyzeRequest.visitorLog +
-                    "': not enough memory");
+        const std::string& loaded = visits->parsed() ? visitorLog : analyzeRequest.visitorLog;
+        return Fail("cannot load visitor log '" + loaded + "': not enough memory");
     }
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "xml/AtomicFileWriter.h"
@@ -73,9 +75,8 @@ using OutlineBuffer = std::unique_ptr<char[], OutlineRelease>;
 
 // The parts of text that lie no deeper than depth, copied together into memory that a document
 // can take over; or why text is not well-formed. Only this copy is kept of the file's bytes.
-std::string OutlineOf(std::string_view text, std::size_t depth, OutlineBuffer& outline,
-                      std::size_t& size) {
-    std::vector<XmlSpan> deeper;
+std::string OutlineOf(std::string_view text, std::size_t depth, std::vector<XmlSpan>& deeper,
+                      OutlineBuffer& outline, std::size_t& size) {
     if (const std::optional<XmlFault> fault = FindWellFormednessFault(text, depth, deeper))
         return AtLine(fault->reason, fault->line);
     std::size_t left = 0;
@@ -93,6 +94,59 @@ std::string OutlineOf(std::string_view text, std::size_t depth, OutlineBuffer& o
         from = span.end;
     }
     std::copy(text.data() + from, text.data() + text.size(), out);
+    return {};
+}
+
+template <typename Visit>
+void ForEachElementAt(const pugi::xml_node& parent, std::size_t depth, const Visit& visit) {
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (depth == 1)
+            visit(child);
+        else
+            ForEachElementAt(child, depth - 1, visit);
+    }
+}
+
+// The elements at depth that wanted picks, each with the content the outline left out of it.
+// A left-out span sat, in the outline, inside the last element at depth that starts before it.
+// Every offset is taken before anything is added, as pugixml forgets them then.
+std::vector<std::pair<pugi::xml_node, XmlSpan>> WantedContents(
+    const pugi::xml_document& document, std::size_t depth, const std::vector<XmlSpan>& deeper,
+    const CXmlCursor::ContentWanted& wanted) {
+    std::vector<std::pair<pugi::xml_node, XmlSpan>> found;
+    std::size_t next = 0;    // the first span not yet given to an element
+    std::size_t leftOut = 0; // bytes of the spans before next
+    pugi::xml_node previous;
+    const auto giveSpansBefore = [&](std::size_t outlineOffset) {
+        for (; next < deeper.size() && deeper[next].begin - leftOut < outlineOffset; ++next) {
+            if (previous && wanted(previous))
+                found.emplace_back(previous, deeper[next]);
+            leftOut += deeper[next].end - deeper[next].begin;
+        }
+    };
+    ForEachElementAt(document, depth, [&](const pugi::xml_node& element) {
+        giveSpansBefore(static_cast<std::size_t>(element.offset_debug()));
+        previous = element;
+    });
+    giveSpansBefore(std::numeric_limits<std::size_t>::max());
+    return found;
+}
+
+// Parses each content found in text under its element.
+std::string RestoreContents(const std::vector<std::pair<pugi::xml_node, XmlSpan>>& contents,
+                            std::string_view text) {
+    for (const auto& [element, span] : contents) {
+        const std::string_view content = text.substr(span.begin, span.end - span.begin);
+        pugi::xml_node parent = element;
+        if (std::string fault = ResultFault(
+                parent.append_buffer(content.data(), content.size(),
+                                     kParseOptions | pugi::parse_fragment, pugi::encoding_utf8),
+                content);
+            !fault.empty())
+            return fault;
+    }
     return {};
 }
 
@@ -167,23 +221,37 @@ bool CXmlCursor::LoadFile(const std::string& path) {
 }
 
 bool CXmlCursor::LoadFileOutline(const std::string& path, std::size_t depth) {
+    return LoadFileOutline(path, depth, {});
+}
+
+bool CXmlCursor::LoadFileOutline(const std::string& path, std::size_t depth,
+                                 const ContentWanted& wanted) {
     CFileContent content;
     if (const auto reason = OpenForLoad(path, content))
         return RejectParse(*reason);
     pugi::xml_document& document = RequireDocument();
+    std::vector<XmlSpan> deeper;
     OutlineBuffer outline;
     std::size_t size = 0;
-    if (std::string fault = FaultOfRead(content, OutlineOf(content.Text(), depth, outline, size));
+    if (std::string fault =
+            FaultOfRead(content, OutlineOf(content.Text(), depth, deeper, outline, size));
         !fault.empty())
         return Accept(document, std::move(fault));
-    // The file goes before its outline is parsed, so that the two never take memory at once.
-    content.Close();
+    // With no content to keep, the file goes before its outline is parsed, so that the two
+    // never take memory at once.
+    if (!wanted)
+        content.Close();
     // The checker accepts nothing pugixml refuses, so a fault here could only be of the
     // outline; its line is then one of the outline's.
     const std::string_view text(outline.get(), size);
-    return Accept(document, ResultFault(document.load_buffer_inplace_own(outline.release(), size,
-                                                                         kParseOptions),
-                                        text));
+    if (!Accept(document, ResultFault(document.load_buffer_inplace_own(outline.release(), size,
+                                                                       kParseOptions),
+                                      text)))
+        return false;
+    if (!wanted)
+        return true;
+    const auto contents = WantedContents(document, depth, deeper, wanted);
+    return Accept(document, FaultOfRead(content, RestoreContents(contents, content.Text())));
 }
 
 bool CXmlCursor::Accept(pugi::xml_document& document, std::string fault) {
@@ -274,6 +342,12 @@ std::string CXmlCursor::GetAttribute(std::string_view name) const {
     if (!m_pCurrent)
         ThrowMissing("current element");
     return FindAttribute(m_pCurrent, name).value();
+}
+
+std::string CXmlCursor::GetText() const {
+    if (!m_pCurrent)
+        ThrowMissing("current element");
+    return m_pCurrent.text().get();
 }
 
 bool CXmlCursor::SetAttribute(std::string_view name, std::string_view value) {

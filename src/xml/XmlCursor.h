@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,13 @@ public:
     // element is level 1), those at depth with their attributes and without their content.
     bool LoadFileOutline(const std::string& path, std::size_t depth);
 
+    // Decides, from an element at the outline's depth and its attributes, whether it keeps its
+    // whole content.
+    using ContentWanted = std::function<bool(const pugi::xml_node& element)>;
+    // As LoadFileOutline, except that the elements at depth that wanted picks keep their whole
+    // content: one visitor's visits can be read without the rest of the file taking memory.
+    bool LoadFileOutline(const std::string& path, std::size_t depth, const ContentWanted& wanted);
+
     // Write the whole document to path (see AtomicFileWriter.h for how). Throws CXmlError naming
     // the path and the system's reason when the file cannot be written.
     void SaveFile(const std::string& path) const;
@@ -68,6 +76,10 @@ public:
     // Value of the current element's attribute, or "" when it is absent or empty.
     // Throws E_POINTER when there is no current element.
     std::string GetAttribute(std::string_view name) const;
+
+    // Text of the current element (its first text or CDATA child), or "" when it has none.
+    // Throws E_POINTER when there is no current element.
+    std::string GetText() const;
 
     // Set (or replace) an attribute of the current element; false when there is no current element.
     bool SetAttribute(std::string_view name, std::string_view value);

@@ -21,6 +21,7 @@
 #include "app/AboutDlg.h"
 #include "app/ConverterDlg.h"
 #include "app/OptionsDlg.h"
+#include "app/VisitsWindow.h"
 #include "controls/LinkLabel.h"
 #include "support/DialogControls.h"
 #include "support/DialogFixture.h"
@@ -451,6 +452,8 @@ private slots:
         QTest::newRow("Select XML Log") << IDC_XML_LOG << "Analize";
         QTest::newRow("browser check box") << IDC_SHOW_IN_BROWSER << "Analize";
         QTest::newRow("visitor list") << IDC_VISITOR_LIST << "Analize";
+        // A selected row takes Enter for itself: its visits open.
+        QTest::newRow("visitor list, a row selected") << IDC_VISITOR_LIST << "Show Visits";
         QTest::newRow("Analize") << IDC_ANALIZE << "Analize";
         QTest::newRow("View Log") << IDC_VIEW_LOG << "View Log";
     }
@@ -462,6 +465,10 @@ private slots:
         // each leaves its own trace.
         const QString sample = WriteTestFile("sample.xml", kVisitorLog);
         TypeInto(Dlg(), IDC_XML_LOG, sample);
+        if (command == "Show Visits") {
+            Analyze(Dlg(), sample);
+            Dlg().m_listVisitors->selectRow(1);
+        }
         ModalAnswerer answerer;
         QWidget* focus = Dlg().GetDlgItem(control);
         focus->setFocus(Qt::TabFocusReason);
@@ -474,9 +481,16 @@ private slots:
 
         const QMap<QString, QStringList> messages{{"Convert", {"Empty Input parameters!"}},
                                                   {"Analize", {}},
+                                                  {"Show Visits", {}},
                                                   {"View Log", {"XML Log Path Invalid"}}};
         QCOMPARE(answerer.Texts(), messages[command]);
-        QCOMPARE(ListRows(Dlg()), command == "Analize" ? kVisitorLogRows : Rows{});
+        const bool listed = command == "Analize" || command == "Show Visits";
+        QCOMPARE(ListRows(Dlg()), listed ? kVisitorLogRows : Rows{});
+        QStringList visitsWindows;
+        for (const auto* window : Dlg().findChildren<CVisitsWindow*>())
+            visitsWindows << window->windowTitle();
+        QCOMPARE(visitsWindows, command == "Show Visits" ? QStringList{"Visits of 10.0.0.2"}
+                                                         : QStringList{});
         QVERIFY(Dlg().isVisible());
     }
 

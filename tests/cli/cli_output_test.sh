@@ -72,6 +72,16 @@ check "json escapes C1, DEL and U+2028" grep -qF '"host":"tab\tcr\rlf\n\u009b\u0
 check "json holds no raw control character" free_of_controls "$work/out"
 check "json holds no raw line separator" free_of_separators "$work/out"
 
+# One host's visits: the same care in the table; the host asked for named safely.
+expect "visits" 0 '' EMPTY -- "$cli" visits hostile.xml "$host"
+check "visits table shows the date's controls" grep -qF '10/Oct/2000\x0A\x85' "$work/out"
+check "visits table holds no raw control character" free_of_controls "$work/out"
+expect "visits json" 0 '' EMPTY -- "$cli" visits --format json hostile.xml "$host"
+check "visits json escapes the host" grep -qF '{"host":"tab\tcr\rlf\n\u009b\u007fback\\slash \"q\",c\u2028","visits":[' "$work/out"
+expect "visits of a host with ESC" 1 EMPTY \
+    "tallyvane-cli: host 'no\x1B[31msuch' is not in visitor log 'hostile.xml'" \
+    -- "$cli" visits hostile.xml $'no\x1b[31msuch'
+
 # Messages: one line however odd the name; a backslash stays one.
 expect "access log name with ESC and LF" 1 EMPTY \
     "tallyvane-cli: cannot open access log 'bad\\x1B[31m\\x0Aname.log': No such file or directory" \
@@ -117,6 +127,9 @@ if [ -z "${TALLYVANE_SANITIZE:-}" ]; then
     expect "visitor log larger than memory" 1 EMPTY \
         "tallyvane-cli: cannot load visitor log 'huge.xml': not enough memory" \
         -- limited "$cli" analyze huge.xml
+    expect "visits of a visitor log larger than memory" 1 EMPTY \
+        "tallyvane-cli: cannot load visitor log 'huge.xml': not enough memory" \
+        -- limited "$cli" visits huge.xml 10.0.0.1
 fi
 
 summary

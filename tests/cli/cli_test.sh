@@ -260,6 +260,29 @@ expect "not XML" 1 '' "cannot load visitor log '$work/bad.xml': " -- "$cli" anal
 printf '<html/>' >"$work/other.xml"
 expect "no dataroot" 1 '' "no dataroot element" -- "$cli" analyze "$work/other.xml"
 
+# Visits of one host.
+expect "visits table" 0 '^10/Oct/2000:14:00:00 -0700  GET     /b\.html      HTTP/1\.0         404            Agent/1\.0$' '' \
+    -- "$cli" visits "$out" 10.0.0.1
+check "visits table has a heading and every visit" diff <(printf '%s\n' \
+    'Date                        Method  Request      HTTP Version  Status  Referrer  Agent' \
+    '10/Oct/2000:13:55:36 -0700  GET     /index.html  HTTP/1.0         200            Agent/1.0' \
+    '10/Oct/2000:14:00:00 -0700  GET     /b.html      HTTP/1.0         404            Agent/1.0') "$work/out"
+expect "visits csv" 0 '^Date,Method,Request,HTTP Version,Status,Referrer,Agent' '' \
+    -- "$cli" visits --format csv "$out" 10.0.0.2
+check "visits csv record" grep -qx $'10/Oct/2000:13:56:00 -0700,POST,/form,HTTP/1.1,302,http://example.com/,Other (X11)\r' "$work/out"
+expect "visits json" 0 '^\{"host":"10\.0\.0\.2","visits":\[$' '' -- "$cli" visits --format json "$out" 10.0.0.2
+check "visits json row" grep -qxF '{"date":"10/Oct/2000:13:56:00 -0700","cmd":"POST","request":"/form","httpver":"HTTP/1.1","httpcode":"302","referrer":"http://example.com/","agent":"Other (X11)"}' "$work/out"
+expect "visits of a host not in the file" 1 EMPTY "^tallyvane-cli: host '10\.0\.0\.9' is not in visitor log '$out'\$" \
+    -- "$cli" visits "$out" 10.0.0.9
+expect "visits of a missing file" 1 EMPTY "^tallyvane-cli: cannot load visitor log '$work/none.xml': No such file or directory\$" \
+    -- "$cli" visits "$work/none.xml" 10.0.0.1
+expect "visits of a file with no dataroot" 1 EMPTY "no dataroot element" -- "$cli" visits "$work/other.xml" a
+expect "visits without a host" 2 '' 'HOST' -- "$cli" visits "$out"
+expect "visits with a bad format" 2 '' 'format' -- "$cli" visits --format xml "$out" 10.0.0.1
+printf '<dataroot><visitor host="a"/></dataroot>' >"$work/no-visits.xml"
+expect "visits of a host with none" 0 '^Date +Method' '' -- "$cli" visits "$work/no-visits.xml" a
+expect "help names visits" 0 'visits' '' -- "$cli" --help
+
 # csv quoting: a host with a comma and a quote.
 printf '<dataroot><visitor host="a,&quot;b" visits="1"/></dataroot>' >"$work/q.xml"
 expect "csv quoting" 0 '^"a,""b",1,,,' '' -- "$cli" analyze --format csv "$work/q.xml"

@@ -1,0 +1,24 @@
+// Drilling into one visitor: its visits in a window of their own.
+
+#include <QMenu>
+#include <QTableView>
+
+#include "app/ConverterDlg.h"
+#include "app/VisitsWindow.h"
+
+void CConverterDlg::OnShowVisits() {
+    const QModelIndexList selected = m_listVisitors->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    // The host as the row shows it, whatever order the list is in.
+    const QString host = selected.front().siblingAtColumn(0).data().toString();
+    // Owned by this window, and deleted once closed.
+    auto* window = new CVisitsWindow(m_strListedLog, host.toStdString(), this);
+    window->show();
+}
+
+void CConverterDlg::AddVisitorEntries(QMenu& menu) {
+    QAction* showVisits = menu.addAction(tr("Show &Visits"), this, &CConverterDlg::OnShowVisits);
+    showVisits->setEnabled(m_listVisitors->selectionModel()->hasSelection());
+    menu.setDefaultAction(showVisits);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analyze/CsvRecord.h"
+#include "cli/TerminalText.h"
+
+// Characters as a terminal counts them, near enough: UTF-8 continuation bytes take no column.
+std::size_t DisplayWidth(std::string_view text);
+
+// text padded with spaces to width columns, before it when alignRight.
+void PrintCell(std::ostream& out, std::string_view text, std::size_t width, bool alignRight);
+
+// text as a JSON string, quotes included: always valid UTF-8, and safe to paste into a
+// terminal or a script.
+void PrintJsonString(std::ostream& out, std::string_view text);
+
+// cells as a terminal may show them; table widths are measured on this text.
+template <std::size_t N>
+std::array<std::string, N> ToTerminalCells(const std::array<std::string_view, N>& cells) {
+    std::array<std::string, N> shown;
+    std::transform(cells.begin(), cells.end(), shown.begin(), ToTerminalText);
+    return shown;
+}
+
+// One CSV record of cells, as every CSV of the program is written.
+template <typename Cells> void PrintCsvRecord(std::ostream& out, const Cells& cells) {
+    std::string record;
+    AppendCsvRecord(record, cells);
+    out << record;
+}
+
+// Rows of terminal text under headings, each column as wide as its widest text, two spaces
+// apart; the columns marked in alignRight are aligned right, and the last is never padded.
+template <std::size_t N>
+void PrintAlignedTable(std::ostream& out, const char* const (&headings)[N],
+                       const std::vector<std::array<std::string, N>>& rows,
+                       const std::array<bool, N>& alignRight) {
+    std::array<std::size_t, N> widths{};
+    for (std::size_t c = 0; c < N; ++c)
+        widths[c] = DisplayWidth(headings[c]);
+    for (const auto& cells : rows)
+        for (std::size_t c = 0; c < N; ++c)
+            widths[c] = std::max(widths[c], DisplayWidth(cells[c]));
+    const auto printLine = [&](const auto& cells) {
+        for (std::size_t c = 0; c < N; ++c) {
+            if (c > 0)
+                out << "  ";
+            if (c + 1 == N)
+                out << cells[c];
+            else
+                PrintCell(out, cells[c], widths[c], alignRight[c]);
+        }
+        out << '\n';
+    };
+    printLine(headings);
+    for (const auto& cells : rows)
+        printLine(cells);
+}
+
+// rows as a JSON array of objects, one a line: each cell of cellsOf(row) a string under its key.
+template <std::size_t N, typename Rows, typename CellsOf>
+void PrintJsonArray(std::ostream& out, const std::array<const char*, N>& keys, const Rows& rows,
+                    CellsOf cellsOf) {
+    out << '[';
+    bool firstRow = true;
+    for (const auto& row : rows) {
+        out << (firstRow ? "\n" : ",\n") << '{';
+        firstRow = false;
+        const auto cells = cellsOf(row);
+        for (std::size_t c = 0; c < N; ++c) {
+            out << (c ? ",\"" : "\"") << keys[c] << "\":";
+            PrintJsonString(out, cells[c]);
+        }
+        out << '}';
+    }
+    out << "\n]";
+}
