@@ -11,6 +11,7 @@
 #include "analyze/VisitorCsv.h"
 #include "analyze/VisitorTabText.h"
 #include "app/ListFilterBar.h"
+#include "app/NumberText.h"
 #include "app/VisitorListModel.h"
 #include "app/WindowMessages.h"
 #include "dialogkit/FileChooser.h"
@@ -117,7 +118,7 @@ void CVisitorListCommands::ApplyFilter(const QString& text) {
 
 void CVisitorListCommands::UpdateCount() {
     m_filterBar->SetCount(
-        QLocale(QLocale::English).toString(static_cast<qulonglong>(m_model->ShownOrder().size())) +
+        GroupedNumber(static_cast<qint64>(m_model->ShownOrder().size())) +
         QStringLiteral(" of ") + HostCountText(m_model->Rows().size()));
 }
 

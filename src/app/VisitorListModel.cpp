@@ -1,9 +1,8 @@
 #include "VisitorListModel.h"
 
-#include <QLocale>
-
 #include <unordered_map>
 
+#include "app/NumberText.h"
 #include "dialogkit/TextConversion.h"
 
 namespace {
@@ -17,9 +16,8 @@ Qt::SortOrder ToSortOrder(SortDirection direction) {
 } // namespace
 
 QString HostCountText(std::size_t count) {
-    // The program speaks English, so its numbers are grouped the English way.
-    const QString number = QLocale(QLocale::English).toString(static_cast<qulonglong>(count));
-    return count == 1 ? QStringLiteral("1 host") : number + QStringLiteral(" hosts");
+    return count == 1 ? QStringLiteral("1 host")
+                      : GroupedNumber(static_cast<qint64>(count)) + QStringLiteral(" hosts");
 }
 
 void CVisitorListModel::SetRows(std::vector<VisitorRow> rows) {
