@@ -16,6 +16,7 @@ void CConverterDlg::OnAnalize() {
     if (m_analysis.IsRunning())
         return;
     m_pVisitorModel->DeleteAllItems();
+    m_strListedLog.clear();
     const std::string path = m_strXmlLog;
     setCursor(Qt::BusyCursor);
     const bool started = m_analysis.Start(
@@ -49,4 +50,5 @@ void CConverterDlg::ShowAnalysis(const std::string& path) {
     SetTotals(ToQString(summary.totalVisitors), ToQString(summary.totalPages),
               ToQString(summary.totalKB));
     m_pVisitorModel->SetRows(std::move(summary.rows));
+    m_strListedLog = path;
 }

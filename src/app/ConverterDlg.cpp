@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -105,6 +106,9 @@ bool CConverterDlg::OnInitDialog() {
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this,
                            [this](QWidget*, QWidget* pNow) { UpdateDefaultButton(pNow); });
     m_listVisitors->installEventFilter(this);
+    m_listVisitors->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_listVisitors, &QWidget::customContextMenuRequested, this,
+            &CConverterDlg::ShowVisitorListMenu);
     return true;
 }
 
@@ -115,6 +119,13 @@ bool CConverterDlg::eventFilter(QObject* pWatched, QEvent* pEvent) {
         m_listVisitors->selectionModel()->setCurrentIndex(m_pVisitorModel->index(0, 0),
                                                           QItemSelectionModel::NoUpdate);
     return CDialog::eventFilter(pWatched, pEvent);
+}
+
+void CConverterDlg::ShowVisitorListMenu(const QPoint& pos) {
+    QMenu menu;
+    menu.addAction(QStringLiteral("Overview..."), this, &CConverterDlg::OnOverview)
+        ->setEnabled(!m_strListedLog.empty());
+    menu.exec(m_listVisitors->viewport()->mapToGlobal(pos));
 }
 
 void CConverterDlg::UpdateDefaultButton(QWidget* pFocus) {

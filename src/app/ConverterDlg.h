@@ -47,6 +47,9 @@ public:
     void OnOpen();
     void OnSave();
     void OnBrowse();
+    // "Overview..." in the list's context menu: a window of charts about the visitor log the
+    // list shows, read anew; nothing before a visitor log has been shown.
+    void OnOverview();
     // Button View Log: opens the visitor log named in its field with the desktop's handler for
     // its type; "XML Log Path Invalid" when the field is empty.
     void OnViewLog();
@@ -123,6 +126,8 @@ private:
     // Once Analize's thread has ended: its totals and rows, or the warning.
     void ShowAnalysis(const std::string& path);
     void SetTotals(const QString& visits, const QString& pages, const QString& kilobytes);
+    // The visitor list's context menu, at pos in the list's viewport.
+    void ShowVisitorListMenu(const QPoint& pos);
     // Enter runs Analize while the focus is in the analysis group, Convert elsewhere.
     void UpdateDefaultButton(QWidget* pFocus);
     std::string OutputPathForWorker() const;
@@ -141,6 +146,8 @@ private:
     QStringList m_pendingTotals;
     // Written by Analize's thread, read once it has been joined.
     VisitorLogSummary m_analysisResult;
+    // The visitor log the list shows; "" while it shows none.
+    std::string m_strListedLog;
     std::atomic<bool> m_bReplaceConfirmed{false};
     int m_nProgressShift = 0; // progress values are shifted right to fit the bar's int range
 };
