@@ -17,6 +17,7 @@
 
 #include "app/OverviewCharts.h"
 #include "app/PngFile.h"
+#include "app/TipChartView.h"
 #include "app/WindowMessages.h"
 #include "dialogkit/FileChooser.h"
 #include "dialogkit/MessageBox.h"
@@ -129,8 +130,8 @@ void COverviewWindow::ShowOverview(const VisitorLogOverview& overview) {
              1, 1);
 }
 
-void COverviewWindow::AddChart(std::unique_ptr<QChart> chart, int row, int column) {
-    auto* view = new QChartView(chart.release());
+void COverviewWindow::AddChart(OverviewChart chart, int row, int column) {
+    auto* view = new CTipChartView(std::move(chart.chart), std::move(chart.tip));
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(kSmallestChart);
     auto* saveAction = new QAction(QStringLiteral("Save as PNG..."), view);

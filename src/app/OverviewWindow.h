@@ -8,9 +8,10 @@
 #include <string>
 
 #include "analyze/VisitorLogOverview.h"
+#include "app/OverviewCharts.h"
 #include "xml/XmlCursor.h"
 
-class QChart;
+class CTipChartView;
 class QChartView;
 class QGridLayout;
 class QLabel;
@@ -31,7 +32,7 @@ public:
     bool IsReading() const { return m_pReader != nullptr; }
     // The charts in the order shown: per hour, per day, top hosts by bytes, by page views;
     // empty until the file has been read.
-    const QList<QChartView*>& ChartViews() const { return m_views; }
+    const QList<CTipChartView*>& ChartViews() const { return m_views; }
     // Asks where to save the chart and saves it as a PNG picture.
     void SaveChartAsPng(QChartView* pView);
 
@@ -41,12 +42,12 @@ protected:
 private:
     void OnReadingEnded();
     void ShowOverview(const VisitorLogOverview& overview);
-    void AddChart(std::unique_ptr<QChart> chart, int row, int column);
+    void AddChart(OverviewChart chart, int row, int column);
 
     const std::string m_path;
     QLabel* m_pStatus;
     QGridLayout* m_pCharts;
-    QList<QChartView*> m_views;
+    QList<CTipChartView*> m_views;
     // Only the reading thread touches these until it has ended.
     CXmlCursor m_cursor;
     VisitorLogOverviewResult m_result;

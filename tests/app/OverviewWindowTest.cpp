@@ -7,17 +7,18 @@
 #include <QAbstractBarSeries>
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChartView>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenu>
 #include <QTableView>
-#include <QToolTip>
 
 #include <optional>
 
 #include "Resource.h"
 #include "app/OverviewWindow.h"
+#include "app/TipChartView.h"
 #include "dialogkit/FileChooser.h"
 #include "dialogkit/MessageBox.h"
 #include "support/DialogControls.h"
@@ -67,6 +68,13 @@ QList<double> BarValues(const QChart* chart) {
     for (int i = 0; i < set->count(); ++i)
         values << set->at(i);
     return values;
+}
+
+// The tooltip the view shows with the mouse over value, a point on the chart's own axes.
+QString TipAt(CTipChartView* view, const QPointF& value) {
+    QChart* chart = view->chart();
+    return view->TipTextAt(
+        view->mapFromScene(chart->mapToScene(chart->mapToPosition(value, chart->series().first()))));
 }
 
 // The file chooser's answer while it lives, and the requests it was asked.
@@ -182,10 +190,14 @@ private slots:
         expected[8] = 11;
         expected[23] = 1;
         QCOMPARE(BarValues(ChartOf(window, PerHour)), expected);
+        // Every third hour is named, under its own bar.
         auto* hours =
-            qobject_cast<QBarCategoryAxis*>(ChartOf(window, PerHour)->axes(Qt::Horizontal).first());
-        QCOMPARE(hours->categories().first(), "0");
-        QCOMPARE(hours->categories().last(), "23");
+            qobject_cast<QCategoryAxis*>(ChartOf(window, PerHour)->axes(Qt::Horizontal).first());
+        QCOMPARE(hours->categoriesLabels(),
+                 QStringList({"0", "3", "6", "9", "12", "15", "18", "21"}));
+        QCOMPARE(hours->endValue("21"), 21.0);
+        QCOMPARE(hours->min(), -0.5);
+        QCOMPARE(hours->max(), 23.5);
     }
 
     void visitsPerDayWithTheQuietDay() {
@@ -232,7 +244,7 @@ private slots:
 
     void everyChartHasATitleAndAxisTitles() {
         COverviewWindow& window = OpenRead(WriteTestFile("visitors.xml", FixtureVisitorLog()));
-        for (QChartView* view : window.ChartViews()) {
+        for (CTipChartView* view : window.ChartViews()) {
             QVERIFY(!view->chart()->title().isEmpty());
             const QList<QAbstractAxis*> axes = view->chart()->axes();
             QCOMPARE(axes.size(), 2);
@@ -241,36 +253,55 @@ private slots:
         }
     }
 
-    void tooltipsNameTheValueUnderTheMouse() {
-        COverviewWindow& window = OpenRead(WriteTestFile("visitors.xml", FixtureVisitorLog()));
-        const auto firstSet = [&](Chart chart) {
-            return static_cast<QAbstractBarSeries*>(ChartOf(window, chart)->series().first())
-                ->barSets()
-                .first();
+    void tooltips_data() {
+        QTest::addColumn<int>("chart");
+        QTest::addColumn<QPointF>("value"); // where the mouse goes, on the chart's own axes
+        QTest::addColumn<QString>("tip");
+        const auto dayAt = [](int day, int hour) {
+            return double(QDateTime(QDate(2000, 10, day), QTime(hour, 0)).toMSecsSinceEpoch());
         };
-        emit firstSet(PerHour)->hovered(true, 8);
-        QCOMPARE(QToolTip::text(), "08:00\u201308:59: 11 visits");
-        emit firstSet(PerHour)->hovered(true, 23);
-        QCOMPARE(QToolTip::text(), "23:00\u201323:59: 1 visit");
-        emit firstSet(TopByBytes)->hovered(true, 9);
-        QCOMPARE(QToolTip::text(), "1. c.example: 900 bytes");
-        emit firstSet(TopByPages)->hovered(true, 0);
-        QCOMPARE(QToolTip::text(), "10. h10: 1 page view");
+        QTest::newRow("hour") << int(PerHour) << QPointF(8, 1) << "08:00\u201308:59: 11 visits";
+        QTest::newRow("one visit") << int(PerHour) << QPointF(23, 0.3) << "23:00\u201323:59: 1 visit";
+        // A bar of height zero cannot be hovered; its place on the axis can.
+        QTest::newRow("hour without visits") << int(PerHour) << QPointF(2, 0.5) << "02:00\u201302:59: 0 visits";
+        QTest::newRow("day, nearer its noon than the next")
+            << int(PerDay) << QPointF(dayAt(13, 3), 5) << "Friday, October 13, 2000: 10 visits";
+        QTest::newRow("day without visits")
+            << int(PerDay) << QPointF(dayAt(12, 14), 0.5) << "Thursday, October 12, 2000: 0 visits";
+        QTest::newRow("top by bytes") << int(TopByBytes) << QPointF(100, 9) << "1. c.example: 900 bytes";
+        QTest::newRow("last by page views") << int(TopByPages) << QPointF(0.5, 0) << "10. h10: 1 page view";
+    }
+    void tooltips() {
+        QFETCH(int, chart);
+        QFETCH(QPointF, value);
+        QFETCH(QString, tip);
+        COverviewWindow& window = OpenRead(WriteTestFile("visitors.xml", FixtureVisitorLog()));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        CTipChartView* view = window.ChartViews().at(chart);
+        // Once the chart is laid out.
+        QTRY_COMPARE(TipAt(view, value), tip);
+        // Off the plot there is nothing to tell.
+        QCOMPARE(view->TipTextAt(QPoint(1, 1)), QString());
+    }
 
-        auto* perDay = qobject_cast<QLineSeries*>(ChartOf(window, PerDay)->series().first());
-        // Between the noons of 12 and 13 Oct, nearer the 13th.
-        const QPointF nearThe13th((perDay->at(2).x() * 1 + perDay->at(3).x() * 3) / 4, 7);
-        emit perDay->hovered(nearThe13th, true);
-        QCOMPARE(QToolTip::text(), "Friday, October 13, 2000: 10 visits");
-        emit perDay->hovered(nearThe13th, false);
-        QTRY_VERIFY(!QToolTip::isVisible());
+    // Bars from a million up are drawn in millions (or billions...), and the axis says so; the
+    // tooltip still gives the count to the byte.
+    void largeCountsAreDrawnScaledAndToldExactly() {
+        COverviewWindow& window = OpenRead(WriteTestFile(
+            "visitors.xml", "<dataroot><visitor host=\"big\" pages=\"1\" bytes=\"2500000123\"/>"
+                            "<visitor host=\"small\" pages=\"1\" bytes=\"500000000\"/></dataroot>"));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        CTipChartView* view = window.ChartViews().at(TopByBytes);
+        QCOMPARE(BarValues(view->chart()), QList<double>({0.5, 2.500000123}));
+        QCOMPARE(view->chart()->axes(Qt::Horizontal).first()->titleText(), "Bytes, in billions");
+        QTRY_COMPARE(TipAt(view, QPointF(1, 1)), "1. big: 2,500,000,123 bytes");
     }
 
     void savesAChartAsPng() {
         COverviewWindow& window = OpenRead(WriteTestFile("visitors.xml", FixtureVisitorLog()));
         const QString target = TestPath("hours.png");
         ChooserStandIn chooser(target);
-        QChartView* view = window.ChartViews().at(PerHour);
+        CTipChartView* view = window.ChartViews().at(PerHour);
         // Through the chart's context menu, as the user would.
         QCOMPARE(view->actions().size(), 1);
         QCOMPARE(view->actions().first()->text(), "Save as PNG...");
