@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Debian packages the build, the tests and the program need; the last line builds the Debian
 # package (dpkg-shlibdeps, and file, with which CPack finds the programs) and checks it.
-# Qt Charts' CMake files ask for Qt's OpenGL module, which Debian's qt6-charts-dev does not pull in.
+# Qt Charts' CMake files ask for Qt's OpenGL module, which qt6-base-dev only recommends.
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev \
             libpugixml-dev libcli11-dev zlib1g-dev \
             liblzma-dev libbz2-dev libzstd-dev libgtest-dev libxml2-utils fonts-dejavu-core \
