@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -69,23 +68,26 @@ COverviewWindow::COverviewWindow(const std::string& path, QWidget* pParent)
         size = size.boundedTo(pScreen->availableSize() * kLargestScreenShare);
     resize(size);
 
-    m_pReader.reset(QThread::create([this] {
-        try {
-            m_result = ReadVisitorLogOverview(m_cursor, m_path);
-        } catch (const std::exception& error) {
-            // No document could be made, or no memory for its parts.
-            m_result = {};
-            m_result.error = error.what();
-        }
-    }));
-    connect(m_pReader.get(), &QThread::finished, this, &COverviewWindow::OnReadingEnded);
-    m_pReader->start();
+    const bool started = m_reading.Start(
+        [this] {
+            try {
+                m_result = ReadVisitorLogOverview(m_cursor, m_path);
+            } catch (const std::exception& error) {
+                // No document could be made, or no memory for its parts.
+                m_result = {};
+                m_result.error = error.what();
+            }
+        },
+        [this] { OnReadingEnded(); });
+    if (!started)
+        m_pStatus->setText(
+            CannotLoadVisitorLogSentence(m_path, "no thread could be started to read it"));
 }
 
 COverviewWindow::~COverviewWindow() {
-    // The reading never waits for this thread, so a plain wait cannot stall.
-    if (m_pReader)
-        m_pReader->wait();
+    // The reading never waits for this thread, so a plain wait cannot stall; and the window may
+    // be going with its parent, whose half-destroyed self no event loop may reach.
+    m_reading.Join();
 }
 
 void COverviewWindow::closeEvent(QCloseEvent* pEvent) {
@@ -96,8 +98,6 @@ void COverviewWindow::closeEvent(QCloseEvent* pEvent) {
 }
 
 void COverviewWindow::OnReadingEnded() {
-    m_pReader->wait();
-    m_pReader.reset();
     // The overview is all that is kept; the document would otherwise stay as large as the file.
     m_cursor.InitDocument();
     const VisitorLogOverviewResult result = std::exchange(m_result, {});

@@ -4,18 +4,17 @@
 #include <QString>
 #include <QWidget>
 
-#include <memory>
 #include <string>
 
 #include "analyze/VisitorLogOverview.h"
 #include "app/OverviewCharts.h"
+#include "app/WorkerThread.h"
 #include "xml/XmlCursor.h"
 
 class CTipChartView;
 class QChartView;
 class QGridLayout;
 class QLabel;
-class QThread;
 
 // A window of charts about one visitor log: visits per hour of the day and per day, and the
 // hosts with the most bytes and page views, with the number of hosts and of visits above them.
@@ -29,7 +28,7 @@ public:
     // Waits for the reading, which only happens when the window goes with its parent.
     ~COverviewWindow() override;
 
-    bool IsReading() const { return m_pReader != nullptr; }
+    bool IsReading() const { return m_reading.IsRunning(); }
     // The charts in the order shown: per hour, per day, top hosts by bytes, by page views;
     // empty until the file has been read.
     const QList<CTipChartView*>& ChartViews() const { return m_views; }
@@ -51,7 +50,7 @@ private:
     // Only the reading thread touches these until it has ended.
     CXmlCursor m_cursor;
     VisitorLogOverviewResult m_result;
-    std::unique_ptr<QThread> m_pReader;
+    CWorkerThread m_reading;
     bool m_bClosed = false;
     QString m_strPngFolder; // where the last picture went
 };

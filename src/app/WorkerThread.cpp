@@ -25,6 +25,8 @@ bool CWorkerThread::Start(std::function<void()> work, std::function<void()> ende
 }
 
 void CWorkerThread::OnWorkEnded() {
+    if (!m_worker.joinable()) // joined by Join
+        return;
     m_worker.join();
     if (m_pStopWait)
         m_pStopWait->quit();
@@ -40,4 +42,10 @@ void CWorkerThread::Stop() {
     m_pStopWait = &wait;
     wait.exec(QEventLoop::ExcludeUserInputEvents);
     m_pStopWait = nullptr;
+}
+
+void CWorkerThread::Join() {
+    m_ended = nullptr;
+    if (m_worker.joinable())
+        m_worker.join();
 }

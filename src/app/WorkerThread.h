@@ -24,6 +24,9 @@ public:
     bool Start(std::function<void()> work, std::function<void()> ended);
     // Asks the work to stop and waits until it has ended. Interface thread.
     void Stop();
+    // Waits for the work without delivering any call, and ended will not run: for work that
+    // never waits on the interface thread, at its owner's end, where no event loop may run.
+    void Join();
     bool IsStopRequested() const { return m_bStopRequested; }
     // From Start until the thread has been joined, just before ended runs. Interface thread.
     bool IsRunning() const { return m_worker.joinable(); }
