@@ -3,9 +3,11 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-# Debian packages the build, the tests and the program need; the second line builds the Debian
+# Debian packages the build, the tests and the program need; the last line builds the Debian
 # package (dpkg-shlibdeps, and file, with which CPack finds the programs) and checks it.
-PACKAGES := cmake make g++ pkg-config qt6-base-dev libpugixml-dev libcli11-dev zlib1g-dev \
+# Qt Charts' CMake files ask for Qt's OpenGL module, which qt6-base-dev only recommends.
+PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev \
+            libpugixml-dev libcli11-dev zlib1g-dev \
             liblzma-dev libbz2-dev libzstd-dev libgtest-dev libxml2-utils fonts-dejavu-core \
             xz-utils bzip2 zstd acl strace tzdata \
             dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion

@@ -52,7 +52,7 @@ check "package version is the project's" test "$(field Version)" = "$version"
 check "section" test "$(field Section)" = web
 check "description" grep -q 'XML visitor log' <(field Description)
 # Computed by dpkg-shlibdeps from what the programs link, not written by hand.
-for library in libc6 libqt6widgets6 libpugixml1v5 libzstd1; do
+for library in libc6 libqt6widgets6 libqt6charts6 libpugixml1v5 libzstd1; do
     check "Depends names $library" grep -qE "(^|, )$library( |,|$)" <(field Depends)
 done
 check "newest changelog entry is this version" \

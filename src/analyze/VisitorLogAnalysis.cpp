@@ -18,7 +18,7 @@ VisitorLogSummary AnalyzeVisitorLog(CXmlCursor& cursor, const std::string& path)
     cursor.Rewind();
     if (!cursor.FindElement("dataroot")) {
         summary.outcome = VisitorLogSummary::Outcome::NoDataroot;
-        summary.error = "it has no dataroot element, so it is not a visitor log";
+        summary.error = kNoDatarootReason;
         return summary;
     }
     summary.outcome = VisitorLogSummary::Outcome::Loaded;

@@ -16,6 +16,7 @@ void CConverterDlg::OnAnalize() {
     if (m_analysis.IsRunning())
         return;
     m_pVisitorModel->DeleteAllItems();
+    m_strListedLog.clear();
     const std::string path = m_strXmlLog;
     setCursor(Qt::BusyCursor);
     const bool started = m_analysis.Start(

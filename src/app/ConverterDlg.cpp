@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -137,6 +138,14 @@ bool CConverterDlg::eventFilter(QObject* pWatched, QEvent* pEvent) {
         }
     }
     return CDialog::eventFilter(pWatched, pEvent);
+}
+
+void CConverterDlg::AddVisitorEntries(QMenu& menu) {
+    QAction* showVisits = menu.addAction(tr("Show &Visits"), this, &CConverterDlg::OnShowVisits);
+    showVisits->setEnabled(m_listVisitors->selectionModel()->hasSelection());
+    menu.setDefaultAction(showVisits);
+    menu.addAction(tr("Overview..."), this, &CConverterDlg::OnOverview)
+        ->setEnabled(!m_strListedLog.empty());
 }
 
 void CConverterDlg::UpdateDefaultButton(QWidget* pFocus) {

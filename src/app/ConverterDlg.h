@@ -55,6 +55,9 @@ public:
     void OnOpen();
     void OnSave();
     void OnBrowse();
+    // "Overview..." in the list's context menu: a window of charts about the visitor log the
+    // list shows, read anew; nothing before a visitor log has been shown.
+    void OnOverview();
     // Button View Log: opens the visitor log named in its field with the desktop's handler for
     // its type; "XML Log Path Invalid" when the field is empty.
     void OnViewLog();
@@ -137,7 +140,7 @@ private:
     void ShowConverting(bool bConverting);
     // Once Analize's thread has ended: its totals and rows, or the warning.
     void ShowAnalysis(const std::string& path);
-    // The list menu's entries for the visitor under it: Show Visits.
+    // The list menu's entries of this window: Show Visits, Overview....
     void AddVisitorEntries(QMenu& menu);
     void SetTotals(const QString& visits, const QString& pages, const QString& kilobytes);
     void ClearPendingResults();
@@ -164,7 +167,7 @@ private:
     QString m_strPendingSkippedDetails;
     // Written by Analize's thread, read once it has been joined.
     VisitorLogSummary m_analysisResult;
-    // The visitor log whose visitors the list shows. Interface thread.
+    // The visitor log the list shows; "" while it shows none.
     std::string m_strListedLog;
     std::atomic<bool> m_bReplaceConfirmed{false};
     int m_nProgressShift = 0; // progress values are shifted right to fit the bar's int range

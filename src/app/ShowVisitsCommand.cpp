@@ -1,6 +1,5 @@
 // Drilling into one visitor: its visits in a window of their own.
 
-#include <QMenu>
 #include <QTableView>
 
 #include "app/ConverterDlg.h"
@@ -15,10 +14,4 @@ void CConverterDlg::OnShowVisits() {
     // Owned by this window, and deleted once closed.
     auto* window = new CVisitsWindow(m_strListedLog, host.toStdString(), this);
     window->show();
-}
-
-void CConverterDlg::AddVisitorEntries(QMenu& menu) {
-    QAction* showVisits = menu.addAction(tr("Show &Visits"), this, &CConverterDlg::OnShowVisits);
-    showVisits->setEnabled(m_listVisitors->selectionModel()->hasSelection());
-    menu.setDefaultAction(showVisits);
 }

@@ -78,7 +78,7 @@ CVisitsWindow::CVisitsWindow(const std::string& visitorLog, const std::string& h
 CVisitsWindow::~CVisitsWindow() {
     // The reading calls nothing here, so it is waited for without delivering any event: the
     // main window may be half gone already when it deletes this one.
-    m_reader.Wait();
+    m_reader.Join();
 }
 
 QString CVisitsWindow::StatusText() const {

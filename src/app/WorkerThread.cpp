@@ -25,6 +25,8 @@ bool CWorkerThread::Start(std::function<void()> work, std::function<void()> ende
 }
 
 void CWorkerThread::OnWorkEnded() {
+    if (!m_worker.joinable()) // joined by Join
+        return;
     m_worker.join();
     if (m_pStopWait)
         m_pStopWait->quit();
@@ -42,7 +44,7 @@ void CWorkerThread::Stop() {
     m_pStopWait = nullptr;
 }
 
-void CWorkerThread::Wait() {
+void CWorkerThread::Join() {
     m_bStopRequested = true;
     m_ended = nullptr;
     if (m_worker.joinable())

@@ -24,9 +24,10 @@ public:
     bool Start(std::function<void()> work, std::function<void()> ended);
     // Asks the work to stop and waits until it has ended. Interface thread.
     void Stop();
-    // Waits until the work has ended, delivering nothing meanwhile, and drops ended: for work
-    // that never waits on this thread, whose owner is going. Interface thread.
-    void Wait();
+    // Asks the work to stop and waits for it without delivering any call; ended will not run:
+    // for work that never waits on the interface thread, at its owner's end, where no event
+    // loop may run.
+    void Join();
     bool IsStopRequested() const { return m_bStopRequested; }
     // From Start until the thread has been joined, just before ended runs. Interface thread.
     bool IsRunning() const { return m_worker.joinable(); }

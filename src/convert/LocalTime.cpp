@@ -101,12 +101,6 @@ std::int32_t StandardTimeBias(std::int64_t year) {
     return static_cast<std::int32_t>(-east / 60);
 }
 
-// A log time as written, and its zone's offset east of UTC in seconds.
-struct ZonedLogTime {
-    LogDateTime time;
-    std::int64_t eastSeconds;
-};
-
 // The log time "10/Oct/2000:13:55:36" in zone "-0700"; nothing when the date or zone cannot be
 // read, the month is unknown or the calendar rejects the date.
 std::optional<ZonedLogTime> ReadLogTime(std::string_view date, std::string_view zone) {
@@ -341,11 +335,15 @@ std::string ToLocalLogTimeWithDaylightSaving(std::string_view date, std::string_
     return text;
 }
 
-std::optional<std::int64_t> LogInstant(std::string_view dateAndZone) {
+std::optional<ZonedLogTime> ReadZonedLogTime(std::string_view dateAndZone) {
     const std::size_t blank = dateAndZone.find(' ');
     if (blank == std::string_view::npos)
         return std::nullopt;
-    const auto zoned = ReadLogTime(dateAndZone.substr(0, blank), dateAndZone.substr(blank + 1));
+    return ReadLogTime(dateAndZone.substr(0, blank), dateAndZone.substr(blank + 1));
+}
+
+std::optional<std::int64_t> LogInstant(std::string_view dateAndZone) {
+    const auto zoned = ReadZonedLogTime(dateAndZone);
     if (!zoned)
         return std::nullopt;
     return zoned->time.SecondsSinceEpoch() - zoned->eastSeconds;

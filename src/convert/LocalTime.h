@@ -40,6 +40,16 @@ std::optional<LogDateTime> ApplyLocalBias(const LogDateTime& utc, std::string& z
 std::string ToLocalLogTime(std::string_view date, std::string_view zone,
                            const LocalBiasSource& biasSource = GetLocalBias);
 
+// A log time as written, and its zone's offset east of UTC in seconds.
+struct ZonedLogTime {
+    LogDateTime time;
+    std::int64_t eastSeconds;
+};
+
+// A date as a record keeps it ("10/Oct/2000:13:55:36 -0700", or either local form), read as its
+// writer's clock showed it, with that clock's zone. Nothing for the dates LogInstant refuses.
+std::optional<ZonedLogTime> ReadZonedLogTime(std::string_view dateAndZone);
+
 // The instant, in seconds since 1970-01-01 00:00:00 UTC, of a date as a record keeps it: the
 // log's "10/Oct/2000:13:55:36 -0700" or either local form of it, which name the same instant.
 // Nothing when the date or its zone cannot be read or the calendar rejects the date.

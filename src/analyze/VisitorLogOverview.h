@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "xml/XmlCursor.h"
+
+// A host with one of its counts.
+struct HostCount {
+    std::string host;
+    std::uint64_t count = 0;
+
+    bool operator==(const HostCount&) const = default;
+};
+
+// How many hosts each of the overview's rankings keeps.
+inline constexpr std::size_t kTopHostsShown = 10;
+
+// What a visitor log says about when its visitors came and which hosts weighed most.
+//
+// A visit's time is its date as the log's own clock wrote it, in that date's own zone: a visit
+// at 13:55 -0700 counts at 13 o'clock and on the 10th, one at 22:55 +0200 at 22 o'clock, although
+// both may be the same instant. That is the hour and the day the site's owner reads in the log,
+// and a log written in one zone needs nothing converted.
+struct VisitorLogOverview {
+    std::uint64_t hosts = 0;  // visitor elements: the rows of the visitor list
+    std::uint64_t visits = 0; // visit elements, whatever their dates
+    // Visits whose date names no instant (no zone, no calendar date, a year outside 1-9999):
+    // counted in visits, left out of both time series.
+    std::uint64_t unreadableDates = 0;
+    // Visits by the hour of the day, 0-23.
+    std::array<std::uint64_t, 24> visitsPerHour{};
+    // Visits by day, every day from the first to the last with a visit, days without one
+    // included; firstDay numbers the first, counted from 1970-01-01 as day 0. Empty when no
+    // date could be read.
+    std::int64_t firstDay = 0;
+    std::vector<std::uint64_t> visitsPerDay;
+    // The hosts with the most bytes and the most page views, at most kTopHostsShown each,
+    // largest first; equal counts stand in file order.
+    std::vector<HostCount> topByBytes;
+    std::vector<HostCount> topByPages;
+};
+
+struct VisitorLogOverviewResult {
+    VisitorLogOverview overview;
+    std::string error; // why the file could not be read, without the path; "" when it was
+};
+
+// Load the visitor log at path into cursor (outline only: nothing below a visit's attributes)
+// and gather its overview in one pass over the visitors.
+VisitorLogOverviewResult ReadVisitorLogOverview(CXmlCursor& cursor, const std::string& path);
