@@ -52,23 +52,19 @@ std::optional<std::int64_t> WholeNumber(std::string_view text) {
     return value;
 }
 
-std::string_view CellOf(const VisitorRow& row, VisitorColumn column) {
-    return VisitorCells(row)[static_cast<std::size_t>(column)];
-}
-
-std::vector<SortKey> SortKeys(std::span<const VisitorRow> rows, VisitorColumn column) {
-    std::vector<SortKey> keys(rows.size());
-    // Visitor logs are written in time order, so neighbouring first visits mostly share a day,
-    // which the reader then does not work out again.
+std::vector<SortKey> SortKeys(std::span<const std::string_view> cells, CellKind kind) {
+    std::vector<SortKey> keys(cells.size());
+    // Visitor logs are written in time order, so neighbouring dates mostly share a day, which
+    // the reader then does not work out again.
     CLogInstantReader instants;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
         SortKey& key = keys[i];
         key.row = i;
-        key.text = CellOf(rows[i], column);
+        key.text = cells[i];
         std::optional<std::int64_t> value;
-        if (column == VisitorColumn::FirstVisit)
+        if (kind == CellKind::Instant)
             value = instants.Read(key.text);
-        else if (column != VisitorColumn::Host)
+        else if (kind == CellKind::Number)
             value = WholeNumber(key.text);
         key.hasValue = value.has_value();
         key.value = value.value_or(0);
@@ -76,6 +72,14 @@ std::vector<SortKey> SortKeys(std::span<const VisitorRow> rows, VisitorColumn co
             key.textHead = TextHead(key.text);
     }
     return keys;
+}
+
+CellKind KindOf(VisitorColumn column) {
+    switch (column) {
+    case VisitorColumn::Host: return CellKind::Text;
+    case VisitorColumn::FirstVisit: return CellKind::Instant;
+    default: return CellKind::Number;
+    }
 }
 
 } // namespace
@@ -92,11 +96,11 @@ RowOrder FileOrder(std::size_t rowCount) {
     return order;
 }
 
-RowOrder SortedRowOrder(std::span<const VisitorRow> rows, VisitorColumn column,
-                        SortDirection direction) {
-    std::vector<SortKey> keys = SortKeys(rows, column);
+RowOrder SortedCellOrder(std::span<const std::string_view> cells, CellKind kind,
+                         SortDirection direction) {
+    std::vector<SortKey> keys = SortKeys(cells, kind);
     const bool descending = direction == SortDirection::Descending;
-    // The row number settles ties, which makes the unstable but faster std::sort stable.
+    // The position settles ties, which makes the unstable but faster std::sort stable.
     std::sort(keys.begin(), keys.end(), [descending](const SortKey& a, const SortKey& b) {
         const std::strong_ordering order = CompareKeys(a, b);
         if (order != 0)
@@ -107,4 +111,13 @@ RowOrder SortedRowOrder(std::span<const VisitorRow> rows, VisitorColumn column,
     std::transform(keys.begin(), keys.end(), order.begin(),
                    [](const SortKey& key) { return key.row; });
     return order;
+}
+
+RowOrder SortedRowOrder(std::span<const VisitorRow> rows, VisitorColumn column,
+                        SortDirection direction) {
+    std::vector<std::string_view> cells(rows.size());
+    std::transform(rows.begin(), rows.end(), cells.begin(), [column](const VisitorRow& row) {
+        return VisitorCells(row)[static_cast<std::size_t>(column)];
+    });
+    return SortedCellOrder(cells, KindOf(column), direction);
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "analyze/VisitorLogAnalysis.h"
@@ -21,11 +22,18 @@ SortDirection DefaultSortDirection(VisitorColumn column);
 // 0, 1, ... rowCount - 1: the rows as the file holds them.
 RowOrder FileOrder(std::size_t rowCount);
 
-// The positions of rows sorted by column. Visits, pages and bytes compare as 64-bit numbers,
-// first visits as instants (the log's date with its zone, so "13:55:36 -0700" and
-// "22:55:36 +0200" are equal), hosts as bytes. A cell that is no number or no readable date,
-// the empty one among them, comes before every number or date in ascending order, and such
-// cells compare as text among themselves. Rows with equal keys keep their file order in both
-// directions, so reversing a sort moves only rows that differ.
+// How the cells of a column compare.
+enum class CellKind { Text, Number, Instant };
+
+// The positions of cells sorted as kind has them: numbers as 64-bit numbers, instants as log
+// dates with their zone (so "13:55:36 -0700" and "22:55:36 +0200" are equal), text as bytes. A
+// cell that is no number or no readable date, the empty one among them, comes before every
+// number or date in ascending order, and such cells compare as text among themselves. Equal
+// cells keep their order in both directions, so reversing a sort moves only cells that differ.
+RowOrder SortedCellOrder(std::span<const std::string_view> cells, CellKind kind,
+                         SortDirection direction);
+
+// The positions of rows sorted by column, as SortedCellOrder has their cells of that column:
+// visits, pages and bytes as numbers, first visits as instants, hosts as text.
 RowOrder SortedRowOrder(std::span<const VisitorRow> rows, VisitorColumn column,
                         SortDirection direction);

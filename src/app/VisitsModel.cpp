@@ -1,42 +1,20 @@
 #include "VisitsModel.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdint>
-#include <numeric>
-#include <optional>
 #include <string_view>
-#include <variant>
 
-#include "convert/LocalTime.h"
+#include "analyze/VisitorSort.h"
 #include "dialogkit/TextConversion.h"
 
 namespace {
 
 constexpr int kColumnCount = static_cast<int>(kVisitColumnCount);
 
-std::optional<std::int64_t> WholeNumber(std::string_view text) {
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-// What a cell sorts by: a date by its instant and a status by its number; a cell that is
-// neither (a hand-edited file) comes after those, by its text.
-using SortKey = std::variant<std::int64_t, std::string_view>;
-
-SortKey KeyOf(const VisitRow& row, std::size_t column) {
-    const std::string_view text = VisitCells(row)[column];
-    std::optional<std::int64_t> number;
+// How each column's cells sort: dates by their instant, the status by its number.
+CellKind KindOf(std::size_t column) {
     if (column == kVisitDateColumn)
-        number = LogInstant(text);
-    else if (column == kVisitStatusColumn)
-        number = WholeNumber(text);
-    if (number)
-        return *number;
-    return text;
+        return CellKind::Instant;
+    return column == kVisitStatusColumn ? CellKind::Number : CellKind::Text;
 }
 
 } // namespace
@@ -44,8 +22,7 @@ SortKey KeyOf(const VisitRow& row, std::size_t column) {
 void CVisitsModel::SetRows(std::vector<VisitRow> rows) {
     beginResetModel();
     m_rows = std::move(rows);
-    m_shown.resize(m_rows.size());
-    std::iota(m_shown.begin(), m_shown.end(), std::size_t{0});
+    m_shown = FileOrder(m_rows.size());
     endResetModel();
 }
 
@@ -80,15 +57,16 @@ void CVisitsModel::sort(int column, Qt::SortOrder order) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     std::vector<std::size_t> previous = m_shown;
-    std::iota(m_shown.begin(), m_shown.end(), std::size_t{0});
     if (column >= 0 && column < kColumnCount) {
-        std::vector<SortKey> keys;
-        keys.reserve(m_rows.size());
-        for (const VisitRow& row : m_rows)
-            keys.push_back(KeyOf(row, static_cast<std::size_t>(column)));
-        std::stable_sort(m_shown.begin(), m_shown.end(), [&](std::size_t a, std::size_t b) {
-            return order == Qt::AscendingOrder ? keys[a] < keys[b] : keys[b] < keys[a];
-        });
+        const auto at = static_cast<std::size_t>(column);
+        std::vector<std::string_view> cells(m_rows.size());
+        std::transform(m_rows.begin(), m_rows.end(), cells.begin(),
+                       [at](const VisitRow& row) { return VisitCells(row)[at]; });
+        m_shown = SortedCellOrder(cells, KindOf(at),
+                                  order == Qt::AscendingOrder ? SortDirection::Ascending
+                                                              : SortDirection::Descending);
+    } else {
+        m_shown = FileOrder(m_rows.size());
     }
     // The selection stays on the same visits.
     std::vector<int> rowOf(m_rows.size());
