@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include <regex>
 
@@ -34,24 +33,7 @@ public:
     }
 
     // "host visits pages: first-request-time ..." for each visitor, then the totals.
-    std::vector<std::string> Summary() const {
-        pugi::xml_document saved;
-        EXPECT_TRUE(saved.load_file(owner.savePath->c_str()));
-        const pugi::xml_node root = saved.child("dataroot");
-        std::vector<std::string> summary;
-        for (const pugi::xml_node visitor : root.children("visitor")) {
-            std::string text = std::string(visitor.attribute("host").value()) + " " +
-                               visitor.attribute("visits").value() + " " +
-                               visitor.attribute("pages").value() + ":";
-            for (const pugi::xml_node visit : visitor.child("visits").children("visit"))
-                text += " " + std::string(visit.attribute("date").value()).substr(12);
-            summary.push_back(text);
-        }
-        summary.push_back(std::string("totals ") + root.attribute("totalvisitors").value() + " " +
-                          root.attribute("totalpages").value() + " " +
-                          root.attribute("totalKB").value());
-        return summary;
-    }
+    std::vector<std::string> Summary() const { return SavedVisitsInBrief(*owner.savePath); }
 
     TempDir dir;
     std::vector<std::string> paths;

@@ -1,5 +1,8 @@
 #include "TestFiles.h"
 
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
 #include <zlib.h>
 
 #include <cstdlib>
@@ -48,4 +51,25 @@ std::string Gzip(std::string_view bytes) {
     out.resize(stream.total_out);
     deflateEnd(&stream);
     return out;
+}
+
+std::vector<std::string> SavedVisitsInBrief(const std::filesystem::path& path) {
+    pugi::xml_document saved;
+    EXPECT_TRUE(saved.load_file(path.c_str()));
+    const pugi::xml_node root = saved.child("dataroot");
+    std::vector<std::string> summary;
+    for (const pugi::xml_node visitor : root.children("visitor")) {
+        std::string text = std::string(visitor.attribute("host").value()) + " " +
+                           visitor.attribute("visits").value() + " " +
+                           visitor.attribute("pages").value() + ":";
+        for (const pugi::xml_node visit : visitor.child("visits").children("visit")) {
+            const std::string date = visit.attribute("date").value();
+            text += " " + (date.size() > 12 ? date.substr(12) : date);
+        }
+        summary.push_back(text);
+    }
+    summary.push_back(std::string("totals ") + root.attribute("totalvisitors").value() + " " +
+                      root.attribute("totalpages").value() + " " +
+                      root.attribute("totalKB").value());
+    return summary;
 }

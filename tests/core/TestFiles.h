@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A fresh folder for one test, removed with everything in it afterwards.
 class TempDir {
@@ -23,3 +24,7 @@ void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
 std::string ReadBytes(const std::filesystem::path& path);
 // gzip form of bytes, as gzip(1) writes it.
 std::string Gzip(std::string_view bytes);
+
+// A saved visitor log in brief, to compare visits: "host visits pages: time time ..." for each
+// visitor (the time of each visit without its day), then "totals visits pages kilobytes".
+std::vector<std::string> SavedVisitsInBrief(const std::filesystem::path& path);

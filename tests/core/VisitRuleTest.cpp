@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include "RecordingOwner.h"
 #include "TestFiles.h"
@@ -23,24 +22,7 @@ std::vector<std::string> Convert(const std::string& log, const ConvertOptions& o
     owner.savePath = dir.File("visitors.xml").string();
     CLogConverter converter(owner);
     EXPECT_TRUE(converter.ConvertLogToXml(dir.File("access.log").string(), options));
-    pugi::xml_document saved;
-    EXPECT_TRUE(saved.load_file(owner.savePath->c_str()));
-    const pugi::xml_node root = saved.child("dataroot");
-    std::vector<std::string> summary;
-    for (const pugi::xml_node visitor : root.children("visitor")) {
-        std::string text = std::string(visitor.attribute("host").value()) + " " +
-                           visitor.attribute("visits").value() + " " +
-                           visitor.attribute("pages").value() + ":";
-        for (const pugi::xml_node visit : visitor.child("visits").children("visit")) {
-            const std::string date = visit.attribute("date").value();
-            text += " " + (date.size() > 12 ? date.substr(12) : date);
-        }
-        summary.push_back(text);
-    }
-    summary.push_back(std::string("totals ") + root.attribute("totalvisitors").value() + " " +
-                      root.attribute("totalpages").value() + " " +
-                      root.attribute("totalKB").value());
-    return summary;
+    return SavedVisitsInBrief(*owner.savePath);
 }
 
 struct RuleCase {
