@@ -8,6 +8,7 @@ void DialogFixture::init() {
     m_currentDirectory = QDir::currentPath();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY2(m_dir->isValid(), qPrintable(m_dir->errorString()));
+    m_settings = std::make_unique<ScopedSettingsFolder>();
     m_dlg = std::make_unique<CConverterDlg>();
     m_dlg->Create();
     m_dlg->show();
@@ -15,6 +16,7 @@ void DialogFixture::init() {
 
 void DialogFixture::cleanup() {
     m_dlg.reset();
+    m_settings.reset();
     m_dir.reset();
     QDir::setCurrent(m_currentDirectory);
 }

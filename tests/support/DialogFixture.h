@@ -8,10 +8,12 @@
 #include <memory>
 
 #include "app/ConverterDlg.h"
+#include "support/ScopedSettingsFolder.h"
 
 // What every test of the main window starts from. Before each test function (and each row of a
-// data-driven one): an empty temporary folder and a main window, created and shown. Afterwards
-// both are gone and the current directory is the one from before, whatever the test did.
+// data-driven one): an empty temporary folder, settings of its own with nothing remembered, and
+// a main window, created and shown. Afterwards all are gone and the current directory is the
+// one from before, whatever the test did.
 class DialogFixture : public QObject {
     Q_OBJECT
 protected:
@@ -35,6 +37,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScopedSettingsFolder> m_settings;
     std::unique_ptr<CConverterDlg> m_dlg;
     QString m_currentDirectory;
 };
