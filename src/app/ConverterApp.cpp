@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "app/ConverterDlg.h"
+#include "app/dialog/ConverterDlg.h"
 #include "dialogkit/MessageBox.h"
 #include "dialogkit/TextConversion.h"
 #include "xml/XmlError.h"

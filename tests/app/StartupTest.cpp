@@ -5,7 +5,7 @@
 
 #include "Resource.h"
 #include "app/ConverterApp.h"
-#include "app/ConverterDlg.h"
+#include "app/dialog/ConverterDlg.h"
 #include "support/DialogControls.h"
 #include "support/DialogFixture.h"
 #include "support/ModalAnswerer.h"
@@ -35,11 +35,11 @@ private slots:
         QStringList fieldsShown;
         ModalAnswerer answerer([&](QWidget* window) {
             if (auto* dlg = qobject_cast<CConverterDlg*>(window))
-                fieldsShown = {ControlText(*dlg, IDC_SOURCE_LOG),
-                               ControlText(*dlg, IDC_OUTPUT_XML), ControlText(*dlg, IDC_XML_LOG)};
+                fieldsShown = {ControlText(*dlg, IDC_SOURCE_LOG), ControlText(*dlg, IDC_OUTPUT_XML),
+                               ControlText(*dlg, IDC_XML_LOG)};
         });
-        const bool result = given ? theApp.InitInstance(argument.toStdString())
-                                  : theApp.InitInstance();
+        const bool result =
+            given ? theApp.InitInstance(argument.toStdString()) : theApp.InitInstance();
 
         QVERIFY(!result);
         QCOMPARE(fieldsShown, QStringList({argument, QString(), QString()}));

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <memory>
 
-#include "app/ConverterDlg.h"
+#include "app/dialog/ConverterDlg.h"
 
 // Holds a dialog's conversion at a checkpoint (before its first line, or before its completion
 // step) until the test opens it or the conversion is asked to stop, so that a test can act while

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/ConverterDlg.h"
+#include "app/dialog/ConverterDlg.h"
 #include "support/ScopedSettingsFolder.h"
 
 // What every test of the main window starts from. Before each test function (and each row of a

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 #include "Resource.h"
-#include "app/ConverterDlg.h"
+#include "app/dialog/ConverterDlg.h"
 #include "dialogkit/MessageBox.h"
 
 QString ConvertInDialog(CConverterDlg& dlg, const QString& accessLog, const QString& visitorLog) {

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ConverterDlg.h"
-#include "app/VisitorListCommands.h"
-#include "app/VisitorListModel.h"
+#include "app/dialog/ConverterDlg.h"
+#include "app/list/VisitorListCommands.h"
+#include "app/list/VisitorListModel.h"
 #include "tools/DialogDriver.h"
 
 namespace {

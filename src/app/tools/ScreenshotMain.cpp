@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "app/ConverterDlg.h"
+#include "app/dialog/ConverterDlg.h"
 #include "tools/DialogDriver.h"
 
 int main(int argc, char* argv[]) {

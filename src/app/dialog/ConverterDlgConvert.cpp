@@ -1,0 +1,205 @@
+// The Convert command: OnConvert on the interface thread, the conversion on a worker thread,
+// and the window side of the conversion's calls.
+
+#include <QProgressBar>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "Resource.h"
+#include "app/common/FileNameList.h"
+#include "app/common/WindowMessages.h"
+#include "app/dialog/ConverterDlg.h"
+#include "app/dialog/SkippedLinesText.h"
+#include "convert/ConvertError.h"
+#include "convert/OutputPathCheck.h"
+#include "dialogkit/MessageBox.h"
+#include "dialogkit/TextConversion.h"
+
+void CConverterDlg::OnConvert() {
+    // The members take the fields' values on every press, also while a conversion runs.
+    UpdateData(true);
+    if (m_bBusy)
+        return;
+    std::vector<std::string> sourceLogs = SplitFileNames(m_strSourceLog);
+    if (sourceLogs.empty() || m_strOutputXml.empty()) {
+        ShowMessageBox(this, QStringLiteral("Empty Input parameters!"));
+        return;
+    }
+    // An output that cannot be written is told now, not after a long conversion; the save
+    // checks again with the path as it is then.
+    try {
+        RefuseUnwritableOutput(m_strOutputXml);
+        for (const std::string& sourceLog : sourceLogs)
+            RefuseToOverwriteAccessLog(sourceLog, m_strOutputXml);
+    } catch (const CConvertError& error) {
+        std::vector<std::string> paths{m_strOutputXml};
+        paths.insert(paths.end(), sourceLogs.begin(), sourceLogs.end());
+        ShowMessageBox(this, WindowSentence(error.what(), paths));
+        return;
+    }
+    // Raised here, before the worker exists, so that a second press can never start another.
+    m_bBusy = true;
+    ClearPendingResults();
+    // The worker gets its own copies: the fields and the options may change while it runs.
+    auto work = [this, sourceLogs = std::move(sourceLogs),
+                 options = ToConvertOptions(m_conversionChoices)] {
+        ConvertThreadProc(sourceLogs, options);
+    };
+    // No thread: nothing to tell, and the user can simply try again.
+    if (!m_job.Start(std::move(work), [this] { OnConversionEnded(); })) {
+        m_bBusy = false;
+        return;
+    }
+    ShowConverting(true);
+}
+
+void CConverterDlg::ConvertThreadProc(const std::vector<std::string>& sourceLogs,
+                                      const ConvertOptions& options) {
+    m_bSaveDeclined = false;
+    m_strFailure.clear();
+    try {
+        m_converter.ConvertLogToXml(sourceLogs, options);
+    } catch (const std::exception& error) {
+        m_strFailure = WindowSentence(error.what(), sourceLogs);
+    }
+    m_converter.ReleaseDocument();
+}
+
+void CConverterDlg::OnConversionEnded() {
+    m_bBusy = false;
+    ShowConverting(false);
+    // Results not yet shown belong to a visitor log that was never written.
+    ClearPendingResults();
+    if (m_job.IsStopRequested())
+        return;
+    if (!m_strFailure.isEmpty() || m_bSaveDeclined) {
+        ApplyProgressRange(100);
+        ApplyProgressPos(0);
+        if (!m_strFailure.isEmpty())
+            ShowMessageBox(this, m_strFailure);
+    }
+}
+
+void CConverterDlg::SetProgressRange(std::int64_t n) {
+    QMetaObject::invokeMethod(this, "ApplyProgressRange", Qt::QueuedConnection, Q_ARG(qint64, n));
+}
+
+void CConverterDlg::SetProgressPos(std::int64_t p) {
+    QMetaObject::invokeMethod(this, "ApplyProgressPos", Qt::QueuedConnection, Q_ARG(qint64, p));
+}
+
+void CConverterDlg::ShowTotals(const std::string& visits, const std::string& pages,
+                               const std::string& kilobytes) {
+    QMetaObject::invokeMethod(this, "ApplyTotals", Qt::QueuedConnection,
+                              Q_ARG(QString, ToQString(visits)), Q_ARG(QString, ToQString(pages)),
+                              Q_ARG(QString, ToQString(kilobytes)));
+}
+
+void CConverterDlg::ApplyTotals(const QString& visits, const QString& pages,
+                                const QString& kilobytes) {
+    // Held until the save has succeeded: a failed save keeps the totals of the last file shown.
+    m_pendingTotals = {visits, pages, kilobytes};
+}
+
+void CConverterDlg::ApplySkippedLines(qint64 count, const QString& details) {
+    m_nPendingSkipped = count;
+    m_strPendingSkippedDetails = details;
+}
+
+void CConverterDlg::ClearPendingResults() {
+    m_pendingTotals.clear();
+    m_nPendingSkipped = 0;
+    m_strPendingSkippedDetails.clear();
+}
+
+std::optional<std::string> CConverterDlg::OutputPath() {
+    // A conversion stopped by closing the window writes nothing.
+    if (m_job.CheckIn(CConversionJob::Checkpoint::Completing))
+        return std::nullopt;
+    SetProgressRange(100);
+    SetProgressPos(100);
+    const std::string outputPath = OutputPathForWorker();
+    if (WouldReplaceNonVisitorLog(outputPath)) {
+        m_job.CallAndWait(this, "AskReplaceNonVisitorLog", ToQString(outputPath));
+        if (!m_bReplaceConfirmed) {
+            m_bSaveDeclined = true;
+            return std::nullopt;
+        }
+    }
+    return outputPath;
+}
+
+void CConverterDlg::CompleteConversion(const SaveOutcome& outcome) {
+    if (outcome.error) {
+        // Told once the worker has ended, like any other failure.
+        m_strFailure = WindowSentence(*outcome.error, {outcome.path});
+        return;
+    }
+    // Closing may have begun while saving; the interface thread must not be asked to wait then.
+    if (m_job.IsStopRequested())
+        return;
+    // Queued ahead of the blocking call below, so it has arrived when the box is built.
+    const CRejectTally& rejects = m_converter.Rejects();
+    QMetaObject::invokeMethod(this, "ApplySkippedLines", Qt::QueuedConnection,
+                              Q_ARG(qint64, rejects.Total()),
+                              Q_ARG(QString, SkippedLinesDetails(rejects)));
+    // The worker waits here until the user has closed the completion box.
+    m_job.CallAndWait(this, "ReportConversionDone", ToQString(outcome.path));
+}
+
+void CConverterDlg::AskReplaceNonVisitorLog(const QString& outputPath) {
+    // Closing the window answers No: nothing is written.
+    m_bReplaceConfirmed =
+        !m_job.IsStopRequested() &&
+        AskYesNo(this, QStringLiteral("\u201C%1\u201D exists and is not a visitor log. Replace it?")
+                           .arg(outputPath));
+    m_job.CallReturned();
+}
+
+void CConverterDlg::ReportConversionDone(const QString& outputPath) {
+    if (!m_job.IsStopRequested()) {
+        if (m_pendingTotals.size() == 3)
+            SetTotals(m_pendingTotals[0], m_pendingTotals[1], m_pendingTotals[2]);
+        const qint64 nSkipped = m_nPendingSkipped;
+        const QString skippedDetails = m_strPendingSkippedDetails;
+        ClearPendingResults();
+        ShowMessageBox(this, QStringLiteral("Apache Log Converted to XML!"),
+                       nSkipped > 0 ? SkippedLinesSentence(nSkipped) : QString(), skippedDetails);
+        m_strXmlLog = outputPath.toStdString();
+        ApplyProgressPos(0);
+        SetDlgItemText(IDC_XML_LOG, outputPath);
+        if (m_bShowInBrowser)
+            OnViewLog();
+    }
+    m_job.CallReturned();
+}
+
+bool CConverterDlg::IsLocalTime() const {
+    return m_bLocalTime;
+}
+
+bool CConverterDlg::IsStopRequested() const {
+    return m_job.CheckIn(CConversionJob::Checkpoint::Reading);
+}
+
+std::string CConverterDlg::OutputPathForWorker() const {
+    const std::scoped_lock lock(m_exchangeMutex);
+    return m_strOutputXml;
+}
+
+void CConverterDlg::ApplyProgressRange(qint64 n) {
+    // The scale covers the whole of n, also beyond the bar's int range.
+    n = std::max<qint64>(n, 0);
+    m_nProgressShift = 0;
+    while ((n >> m_nProgressShift) > std::numeric_limits<int>::max())
+        ++m_nProgressShift;
+    m_progress->setRange(0, static_cast<int>(n >> m_nProgressShift));
+}
+
+void CConverterDlg::ApplyProgressPos(qint64 p) {
+    const qint64 scaled = std::max<qint64>(p, 0) >> m_nProgressShift;
+    m_progress->setValue(static_cast<int>(std::min<qint64>(scaled, m_progress->maximum())));
+}

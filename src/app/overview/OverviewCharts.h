@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "analyze/VisitorLogOverview.h"
+
+#include "app/overview/TipChartView.h"
+
+// The Overview window's charts. Each has a title and axis titles, and a tooltip text for the
+// value under the mouse: the bars' and the points' heights are drawn as floating point, which
+// cannot hold every 64-bit count, so the tooltip gives the count itself.
+struct OverviewChart {
+    std::unique_ptr<QChart> chart;
+    ChartTipText tip;
+};
+
+// A bar for each hour of the day, 0 to 23.
+OverviewChart CreateVisitsPerHourChart(const VisitorLogOverview& overview);
+
+// A line over every day of the log's span, days without visits at zero.
+OverviewChart CreateVisitsPerDayChart(const VisitorLogOverview& overview);
+
+// A horizontal bar for each host, the first at the top, labelled with its rank and host.
+// unitSingular and unitPlural name what count counts ("byte", "bytes").
+struct HostChartTexts {
+    QString title;
+    QString countAxis;
+    QString unitSingular;
+    QString unitPlural;
+};
+OverviewChart CreateTopHostsChart(const std::vector<HostCount>& hosts, const HostChartTexts& texts);
+
+// "1 visit", "1,234 visits": the count in the user's locale with its unit.
+QString CountWithUnit(std::uint64_t count, const QString& singular, const QString& plural);

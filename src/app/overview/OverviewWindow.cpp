@@ -1,0 +1,167 @@
+#include "app/overview/OverviewWindow.h"
+
+#include <QAction>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <utility>
+
+#include "app/common/WindowMessages.h"
+#include "app/overview/OverviewCharts.h"
+#include "app/overview/PngFile.h"
+#include "app/overview/TipChartView.h"
+#include "dialogkit/FileChooser.h"
+#include "dialogkit/MessageBox.h"
+#include "dialogkit/TextConversion.h"
+
+namespace {
+
+constexpr QSize kPreferredSize(1000, 720);
+constexpr QSize kSmallestChart(360, 240);
+// Of the screen's free room, the most the window takes at first.
+constexpr double kLargestScreenShare = 0.9;
+
+QString Bold(std::uint64_t count) {
+    return QStringLiteral("<b>%1</b>").arg(QLocale().toString(static_cast<qulonglong>(count)));
+}
+
+// The hosts are the rows of the list, the visits what Total Visitors counts: both are named, as
+// a site's owner easily takes one for the other.
+QString CountsText(const VisitorLogOverview& overview) {
+    QString text =
+        QStringLiteral("%1 %2 (the rows of the visitor list) made %3 %4 (Total Visitors).")
+            .arg(Bold(overview.hosts),
+                 overview.hosts == 1 ? QStringLiteral("host") : QStringLiteral("hosts"),
+                 Bold(overview.visits),
+                 overview.visits == 1 ? QStringLiteral("visit") : QStringLiteral("visits"));
+    if (overview.unreadableDates == 1)
+        text += QStringLiteral("<br>%1 visit has a date that cannot be read: it is not in the "
+                               "charts by hour and by day.")
+                    .arg(Bold(1));
+    else if (overview.unreadableDates > 1)
+        text += QStringLiteral("<br>%1 visits have dates that cannot be read: they are not in the "
+                               "charts by hour and by day.")
+                    .arg(Bold(overview.unreadableDates));
+    return text;
+}
+
+} // namespace
+
+COverviewWindow::COverviewWindow(const std::string& path, QWidget* pParent)
+    : QWidget(pParent, Qt::Window), m_path(path),
+      m_pStatus(new QLabel(QStringLiteral("Reading..."))), m_pCharts(new QGridLayout) {
+    setWindowTitle(QStringLiteral("Overview of %1").arg(QFileInfo(ToQString(path)).fileName()));
+    m_pStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_pStatus->setWordWrap(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pStatus);
+    layout->addLayout(m_pCharts, 1);
+    QSize size = kPreferredSize;
+    if (const QScreen* pScreen = screen())
+        size = size.boundedTo(pScreen->availableSize() * kLargestScreenShare);
+    resize(size);
+
+    const bool started = m_reading.Start(
+        [this] {
+            try {
+                m_result = ReadVisitorLogOverview(m_cursor, m_path);
+            } catch (const std::exception& error) {
+                // No document could be made, or no memory for its parts.
+                m_result = {};
+                m_result.error = error.what();
+            }
+        },
+        [this] { OnReadingEnded(); });
+    if (!started)
+        m_pStatus->setText(
+            CannotLoadVisitorLogSentence(m_path, "no thread could be started to read it"));
+}
+
+COverviewWindow::~COverviewWindow() {
+    // The reading never waits for this thread, so a plain wait cannot stall; and the window may
+    // be going with its parent, whose half-destroyed self no event loop may reach.
+    m_reading.Join();
+}
+
+void COverviewWindow::closeEvent(QCloseEvent* pEvent) {
+    pEvent->accept();
+    m_bClosed = true;
+    if (!IsReading())
+        deleteLater();
+}
+
+void COverviewWindow::OnReadingEnded() {
+    // The overview is all that is kept; the document would otherwise stay as large as the file.
+    m_cursor.InitDocument();
+    const VisitorLogOverviewResult result = std::exchange(m_result, {});
+    if (m_bClosed) {
+        deleteLater();
+        return;
+    }
+    if (!result.error.empty()) {
+        m_pStatus->setTextFormat(Qt::PlainText);
+        m_pStatus->setText(CannotLoadVisitorLogSentence(m_path, result.error));
+        return;
+    }
+    ShowOverview(result.overview);
+}
+
+void COverviewWindow::ShowOverview(const VisitorLogOverview& overview) {
+    m_pStatus->setTextFormat(Qt::RichText);
+    m_pStatus->setText(CountsText(overview));
+    AddChart(CreateVisitsPerHourChart(overview), 0, 0);
+    AddChart(CreateVisitsPerDayChart(overview), 0, 1);
+    AddChart(CreateTopHostsChart(overview.topByBytes,
+                                 {QStringLiteral("Top %1 hosts by bytes").arg(kTopHostsShown),
+                                  QStringLiteral("Bytes"), QStringLiteral("byte"),
+                                  QStringLiteral("bytes")}),
+             1, 0);
+    AddChart(CreateTopHostsChart(overview.topByPages,
+                                 {QStringLiteral("Top %1 hosts by page views").arg(kTopHostsShown),
+                                  QStringLiteral("Page views"), QStringLiteral("page view"),
+                                  QStringLiteral("page views")}),
+             1, 1);
+}
+
+void COverviewWindow::AddChart(OverviewChart chart, int row, int column) {
+    auto* view = new CTipChartView(std::move(chart.chart), std::move(chart.tip));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumSize(kSmallestChart);
+    auto* saveAction = new QAction(QStringLiteral("Save as PNG..."), view);
+    view->addAction(saveAction);
+    view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(saveAction, &QAction::triggered, this, [this, view] { SaveChartAsPng(view); });
+    auto* saveButton = new QPushButton(saveAction->text());
+    connect(saveButton, &QPushButton::clicked, saveAction, &QAction::trigger);
+
+    auto* cell = new QVBoxLayout;
+    cell->addWidget(view, 1);
+    cell->addWidget(saveButton, 0, Qt::AlignRight);
+    m_pCharts->addLayout(cell, row, column);
+    m_views << view;
+}
+
+void COverviewWindow::SaveChartAsPng(QChartView* pView) {
+    // A system file dialog may move the process's current directory; the main window's
+    // relative paths must keep meaning what they meant.
+    const QString savedDirectory = QDir::currentPath();
+    const QString startFolder =
+        m_strPngFolder.isEmpty() ? QFileInfo(ToQString(m_path)).absolutePath() : m_strPngFolder;
+    const std::optional<QString> chosen =
+        ChooseFile(this, {FileDialogMode::Save, QStringLiteral("PNG Images (*.png)"),
+                          QStringLiteral("png"), startFolder});
+    QDir::setCurrent(savedDirectory);
+    if (!chosen)
+        return;
+    m_strPngFolder = QFileInfo(*chosen).absolutePath();
+    if (const std::optional<QString> failure = SaveImageAsPng(pView->grab().toImage(), *chosen))
+        ShowMessageBox(this, *failure);
+}

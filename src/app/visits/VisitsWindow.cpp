@@ -1,0 +1,138 @@
+#include "app/visits/VisitsWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <utility>
+
+#include "app/common/WindowMessages.h"
+#include "app/visits/VisitsModel.h"
+#include "dialogkit/TextConversion.h"
+
+namespace {
+
+QString TabSeparated(const QStringList& cells) {
+    return cells.join(QLatin1Char('\t'));
+}
+
+} // namespace
+
+CVisitsWindow::CVisitsWindow(const std::string& visitorLog, const std::string& host,
+                             QWidget* pParent)
+    : QWidget(pParent, Qt::Window), m_strVisitorLog(visitorLog), m_strHost(host),
+      m_pModel(new CVisitsModel(this)), m_pTable(new QTableView(this)),
+      m_pStatus(new QLabel(tr("Reading..."), this)) {
+    setWindowTitle(tr("Visits of %1").arg(ToQString(host)));
+    m_pTable->setModel(m_pModel);
+    m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_pTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pTable->setWordWrap(false);
+    // Compact rows and left-aligned headings, like the visitor list's.
+    m_pTable->verticalHeader()->hide();
+    m_pTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_pTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    m_pTable->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_pTable->horizontalHeader()->setStretchLastSection(true);
+    // File order until a heading is clicked.
+    m_pTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_pTable->setSortingEnabled(true);
+    m_pTable->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pTable, &QWidget::customContextMenuRequested, this, &CVisitsWindow::ShowContextMenu);
+    auto* copy = new QAction(tr("&Copy"), m_pTable);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this, &CVisitsWindow::OnCopy);
+    m_pTable->addAction(copy);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pTable);
+    layout->addWidget(m_pStatus);
+    resize(900, 360);
+
+    const std::string path = m_strVisitorLog;
+    const std::string wanted = m_strHost;
+    const bool started = m_reader.Start(
+        [this, path, wanted] {
+            try {
+                CXmlCursor cursor;
+                m_result = ReadHostVisits(cursor, path, wanted);
+            } catch (const std::exception& error) {
+                // Out of memory, or no document could be made.
+                m_result = {};
+                m_result.error = error.what();
+            }
+        },
+        [this] { ShowVisits(); });
+    if (!started)
+        m_pStatus->setText(tr("The visits could not be read: no thread could be started."));
+}
+
+CVisitsWindow::~CVisitsWindow() {
+    // The reading calls nothing here, so it is waited for without delivering any event: the
+    // main window may be half gone already when it deletes this one.
+    m_reader.Join();
+}
+
+QString CVisitsWindow::StatusText() const {
+    return m_pStatus->text();
+}
+
+void CVisitsWindow::closeEvent(QCloseEvent* pEvent) {
+    pEvent->accept();
+    m_bClosed = true;
+    // A reading cannot be cut short; the window waits for it out of sight.
+    if (!m_reader.IsRunning())
+        deleteLater();
+}
+
+void CVisitsWindow::ShowVisits() {
+    HostVisits result = std::exchange(m_result, {});
+    if (m_bClosed) {
+        deleteLater();
+        return;
+    }
+    if (result.outcome != HostVisits::Outcome::Loaded) {
+        m_pStatus->setText(WindowSentence(
+            HostVisitsFailureSentence(result, m_strVisitorLog, m_strHost), {m_strVisitorLog}));
+        return;
+    }
+    const auto count = static_cast<int>(result.rows.size());
+    m_pModel->SetRows(std::move(result.rows));
+    m_pTable->resizeColumnsToContents();
+    m_pStatus->setText(count == 1 ? tr("1 visit") : tr("%L1 visits").arg(count));
+}
+
+void CVisitsWindow::OnCopy() {
+    const QModelIndexList selected = m_pTable->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    QApplication::clipboard()->setText(TabSeparated(m_pModel->RowTexts(selected.front().row())));
+}
+
+void CVisitsWindow::OnCopyAll() {
+    QStringList lines;
+    QStringList headings;
+    for (const char* heading : kVisitColumnHeadings)
+        headings << QString::fromLatin1(heading);
+    lines << TabSeparated(headings);
+    for (int row = 0; row < m_pModel->rowCount(); ++row)
+        lines << TabSeparated(m_pModel->RowTexts(row));
+    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+void CVisitsWindow::ShowContextMenu(const QPoint& position) {
+    QMenu menu(this);
+    menu.addAction(tr("&Copy"), this, &CVisitsWindow::OnCopy)
+        ->setEnabled(m_pTable->selectionModel()->hasSelection());
+    menu.addAction(tr("Copy &All"), this, &CVisitsWindow::OnCopyAll)
+        ->setEnabled(m_pModel->rowCount() > 0);
+    menu.exec(m_pTable->viewport()->mapToGlobal(position));
+}

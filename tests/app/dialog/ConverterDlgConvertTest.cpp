@@ -1,0 +1,441 @@
+// The Convert command: the whole road with a real log, the checks before the worker starts,
+// failures, and closing the window while a conversion runs.
+
+#include <QtTest>
+
+#include <QDir>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+
+#include "Resource.h"
+#include "app/dialog/ConverterDlg.h"
+#include "support/ConversionGate.h"
+#include "support/DialogControls.h"
+#include "support/DialogFixture.h"
+#include "support/ModalAnswerer.h"
+#include "xml/XmlCursor.h"
+
+namespace {
+
+const QString kConverted = QStringLiteral("Apache Log Converted to XML!");
+const QString kEmptyInput = QStringLiteral("Empty Input parameters!");
+
+void Convert(CConverterDlg& dlg, const QString& source, const QString& output) {
+    TypeInto(dlg, IDC_SOURCE_LOG, source);
+    TypeInto(dlg, IDC_OUTPUT_XML, output);
+    Click(dlg, IDC_CONVERT);
+}
+
+QStringList Totals(const CConverterDlg& dlg) {
+    return {ControlText(dlg, IDC_TOTAL_VISITORS), ControlText(dlg, IDC_TOTAL_PAGES),
+            ControlText(dlg, IDC_TOTAL_KB)};
+}
+
+QStringList RootTotals(const QString& path) {
+    CXmlCursor cursor;
+    if (!cursor.LoadFile(path.toStdString()) || !cursor.FindElement("dataroot"))
+        return {};
+    return {QString::fromStdString(cursor.GetAttribute("totalvisitors")),
+            QString::fromStdString(cursor.GetAttribute("totalpages")),
+            QString::fromStdString(cursor.GetAttribute("totalKB"))};
+}
+
+} // namespace
+
+class ConverterDlgConvertTest : public DialogFixture {
+    Q_OBJECT
+private slots:
+    void convertRoad() {
+        const QString log = WorkedExampleLog();
+        const QString output = TestPath("visitors.xml");
+        int barWhileBoxUp = -1;
+        int barMaximumWhileBoxUp = -1;
+        ModalAnswerer answerer([&](QWidget*) {
+            barWhileBoxUp = Dlg().m_progress->value();
+            barMaximumWhileBoxUp = Dlg().m_progress->maximum();
+        });
+
+        Convert(Dlg(), log, output);
+        QVERIFY(Dlg().m_bBusy);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+
+        QCOMPARE(answerer.seen.size(), 1);
+        const SeenWindow& box = answerer.seen[0];
+        QCOMPARE(box.text, kConverted);
+        QCOMPARE(box.title, QStringLiteral("Tallyvane"));
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(box.informativeText,
+                 QStringLiteral("1 line was not an access-log line and was skipped."));
+        QCOMPARE(box.detailedText,
+                 QStringLiteral("Line 5, no bracketed date: this line has no date and is skipped"));
+
+        QCOMPARE(barMaximumWhileBoxUp, 100);
+        QCOMPARE(barWhileBoxUp, 100);
+        QCOMPARE(Dlg().m_progress->value(), Dlg().m_progress->maximum());
+        QCOMPARE(Dlg().m_progress->maximum(), 100);
+
+        QCOMPARE(Totals(Dlg()), RootTotals(output));
+        QCOMPARE(Totals(Dlg()), QStringList({"3", "5", "8"}));
+        QCOMPARE(ControlText(Dlg(), IDC_XML_LOG), output);
+        QCOMPARE(QString::fromStdString(Dlg().m_strXmlLog), output);
+        // Once saved, the document's memory is given back.
+        QVERIFY(!Dlg().m_converter.m_xmlConvert.Document()->first_child());
+
+        // The file just written is the one Analize reads next.
+        Click(Dlg(), IDC_ANALIZE);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsAnalyzing(), 20000);
+        const QAbstractItemModel* list = Dlg().m_listVisitors->model();
+        QCOMPARE(list->rowCount(), 2);
+        const QList<QStringList> expected{
+            {"10.0.0.1", "2", "4", "7000", "10/Oct/2000:13:55:36 -0700"},
+            {"10.0.0.2", "1", "1", "4096", "10/Oct/2000:13:56:00 -0700"}};
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 5; ++column)
+                QCOMPARE(list->index(row, column).data().toString(), expected[row][column]);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Several logs in the field are read, in order, as one: the worked example cut after its
+    // first line still gives its totals (host A's visit goes on into the second file), and the
+    // skipped line keeps its number. A name holding "; " is written in quotes.
+    void severalLogs() {
+        QFile whole(WorkedExampleLog());
+        QVERIFY(whole.open(QIODevice::ReadOnly));
+        const QByteArray firstLine = whole.readLine();
+        const QString first = WriteTestFile("first.log", firstLine);
+        const QString rest = WriteTestFile("rest; of it.log", whole.readAll());
+        const QString output = TestPath("visitors.xml");
+        ModalAnswerer answerer;
+        Convert(Dlg(), first + "; \"" + rest + "\"", output);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QCOMPARE(answerer.Texts(), QStringList{kConverted});
+        QCOMPARE(answerer.seen[0].detailedText,
+                 QStringLiteral("Line 5, no bracketed date: this line has no date and is skipped"));
+        QCOMPARE(RootTotals(output), QStringList({"3", "5", "8"}));
+    }
+
+    // The completion box tells of the skipped lines: how many, in the program's number form,
+    // and under "Show Details..." the first ones with their line numbers and reasons, escaped.
+    void skippedLines_data() {
+        QTest::addColumn<QByteArray>("log");
+        QTest::addColumn<QString>("informative");
+        QTest::addColumn<QStringList>("details");
+        const QByteArray good =
+            "10.0.0.1 - - [10/Oct/2000:13:55:36 -0700] \"GET / HTTP/1.0\" 200 1\n";
+        QTest::newRow("none skipped") << good + good << QString() << QStringList();
+        QTest::newRow("two, escaped")
+            << good + "\n" + good + "10.0.0.2 -\tx [date\n"
+            << "2 lines were not access-log lines and were skipped."
+            << QStringList{"Line 2, empty line",
+                           "Line 4, no bracketed date: 10.0.0.2 -\\x09x [date"};
+        QByteArray many = good;
+        QStringList listed;
+        for (int line = 2; line <= 1235; ++line) {
+            many += "junk\n";
+            if (listed.size() < 100)
+                listed << QStringLiteral("Line %1, no identity or user token: junk").arg(line);
+        }
+        listed << "The first 100 of 1,234 skipped lines are listed.";
+        QTest::newRow("more than are kept")
+            << many << "1,234 lines were not access-log lines and were skipped." << listed;
+    }
+    void skippedLines() {
+        QFETCH(QByteArray, log);
+        QFETCH(QString, informative);
+        QFETCH(QStringList, details);
+        ModalAnswerer answerer;
+        Convert(Dlg(), WriteTestFile("access.log", log), TestPath("visitors.xml"));
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QCOMPARE(answerer.Texts(), QStringList{kConverted});
+        QCOMPARE(answerer.seen[0].informativeText, informative);
+        QCOMPARE(answerer.seen[0].detailedText, details.join('\n'));
+    }
+
+    void emptyPaths_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("no source") << ""
+                                   << "out.xml" << true;
+        QTest::newRow("no output") << "access.log"
+                                   << "" << true;
+        QTest::newRow("neither") << ""
+                                 << "" << true;
+        QTest::newRow("blanks are a path") << " "
+                                           << "out.xml" << false;
+    }
+    void emptyPaths() {
+        QFETCH(QString, source);
+        QFETCH(QString, output);
+        QFETCH(bool, refused);
+        WorkedExampleLog();
+        QDir::setCurrent(TestFolder()); // the fixture puts it back
+        ModalAnswerer answerer;
+        Convert(Dlg(), source, output);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen[0].text == kEmptyInput, refused);
+        QVERIFY(answerer.seen[0].text != kConverted);
+        QVERIFY(!QFile::exists(TestPath("out.xml")));
+    }
+
+    // Enter in a path field presses the default button, Convert.
+    void enterConverts() {
+        QVERIFY(QTest::qWaitForWindowActive(&Dlg()));
+        ModalAnswerer answerer;
+        QTest::keyClick(Dlg().GetDlgItem(IDC_OUTPUT_XML), Qt::Key_Return);
+        QCOMPARE(answerer.Texts(), QStringList{kEmptyInput});
+        QVERIFY(Dlg().isVisible());
+    }
+
+    // A second Convert while one runs is ignored without a word, but the fields still reach the
+    // members: the running conversion then saves under the new output path.
+    void convertWhileBusy() {
+        const QString log = WorkedExampleLog();
+        ConversionGate gate(Dlg());
+        ModalAnswerer answerer;
+        Convert(Dlg(), log, TestPath("first.xml"));
+        QTRY_VERIFY(gate.Reached());
+
+        Convert(Dlg(), QString(), TestPath("second.xml"));
+        QVERIFY(answerer.seen.isEmpty());
+        QVERIFY(Dlg().m_strSourceLog.empty());
+        QVERIFY(Dlg().m_bBusy);
+        QCOMPARE(Dlg().windowTitle(), QStringLiteral("Tallyvane \u2014 converting"));
+        QCOMPARE(Dlg().m_progress->cursor().shape(), Qt::WaitCursor);
+
+        gate.Open();
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QCOMPARE(answerer.Texts(), QStringList{kConverted});
+        QVERIFY(!QFile::exists(TestPath("first.xml")));
+        QCOMPARE(RootTotals(TestPath("second.xml")), QStringList({"3", "5", "8"}));
+        QCOMPARE(ControlText(Dlg(), IDC_XML_LOG), TestPath("second.xml"));
+        QCOMPARE(Dlg().windowTitle(), QStringLiteral("Tallyvane"));
+        QVERIFY(!Dlg().m_progress->testAttribute(Qt::WA_SetCursor));
+    }
+
+    // Each failure is told in one sentence that names the file, in typographic quotes, and the
+    // system's reason; the next Convert runs.
+    void failingConversion_data() {
+        QTest::addColumn<QString>("source");   // relative to the test folder; "; " between logs
+        QTest::addColumn<QString>("output");   // the same
+        QTest::addColumn<QString>("sentence"); // %1 is the test folder
+        QTest::addColumn<bool>("early");       // told before any conversion starts
+        QTest::newRow("log missing")
+            << "missing.log"
+            << "out.xml"
+            << "Cannot open the access log \u201C%1/missing.log\u201D: No such file or "
+               "directory."
+            << false;
+        QTest::newRow("second log missing")
+            << "access.log; missing.log"
+            << "out.xml"
+            << "Cannot open the access log \u201C%1/missing.log\u201D: No such file or "
+               "directory."
+            << false;
+        QTest::newRow("output folder missing")
+            << "access.log"
+            << "no/out.xml"
+            << "Cannot write the visitor log \u201C%1/no/out.xml\u201D: the folder "
+               "\u201C%1/no\u201D: No such file or directory."
+            << true;
+        QTest::newRow("output is a folder")
+            << "access.log"
+            << "folder"
+            << "Cannot write the visitor log \u201C%1/folder\u201D: Is a directory." << true;
+        QTest::newRow("output is the log")
+            << "access.log"
+            << "access.log"
+            << "Cannot write the visitor log \u201C%1/access.log\u201D: it is the access log "
+               "being converted."
+            << true;
+        QTest::newRow("output is the second log")
+            << "first.log; access.log"
+            << "access.log"
+            << "Cannot write the visitor log \u201C%1/access.log\u201D: it is the access log "
+               "being converted."
+            << true;
+    }
+    void failingConversion() {
+        QFETCH(QString, source);
+        QFETCH(QString, output);
+        QFETCH(QString, sentence);
+        QFETCH(bool, early);
+        WorkedExampleLog();
+        WriteTestFile("first.log", "");
+        QVERIFY(QDir(TestFolder()).mkdir("folder"));
+        ModalAnswerer answerer;
+
+        QStringList sourcePaths;
+        for (const QString& name : source.split("; "))
+            sourcePaths << TestPath(name);
+        Convert(Dlg(), sourcePaths.join("; "), TestPath(output));
+        QCOMPARE(Dlg().m_bBusy.load(), !early);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QCOMPARE(answerer.Texts(), QStringList{sentence.arg(TestFolder())});
+        QCOMPARE(answerer.seen[0].icon, QMessageBox::Warning);
+        QCOMPARE(answerer.seen[0].title, QStringLiteral("Tallyvane"));
+        QCOMPARE(Dlg().m_progress->value(), Dlg().m_progress->minimum());
+        QVERIFY(QFileInfo(TestPath(output)).isFile() == (output == "access.log"));
+
+        // Busy is down again: the next Convert runs.
+        Convert(Dlg(), TestPath("access.log"), TestPath("good.xml"));
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QCOMPARE(answerer.seen.size(), 2);
+        QCOMPARE(answerer.seen[1].text, kConverted);
+        QVERIFY(QFile::exists(TestPath("good.xml")));
+    }
+
+    // A conversion whose save fails leaves the totals of the file shown before: its own would
+    // describe a visitor log that was never written.
+    void totalsAfterFailedSave() {
+        WriteTestFile("shown.xml",
+                      "<dataroot totalvisitors=\"4\" totalpages=\"9\" totalKB=\"12\"/>");
+        TypeInto(Dlg(), IDC_XML_LOG, TestPath("shown.xml"));
+        Click(Dlg(), IDC_ANALIZE);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsAnalyzing(), 20000);
+        QCOMPARE(Totals(Dlg()), QStringList({"4", "9", "12"}));
+        QVERIFY(QDir(TestFolder()).mkdir("gone"));
+        ConversionGate gate(Dlg(), CConversionJob::Checkpoint::Completing);
+        ModalAnswerer answerer;
+
+        Convert(Dlg(), WorkedExampleLog(), TestPath("gone/out.xml"));
+        QTRY_VERIFY_WITH_TIMEOUT(gate.Reached(), 20000);
+        // The folder goes away while the conversion runs: only the save can find out.
+        QVERIFY(QDir(TestPath("gone")).removeRecursively());
+        gate.Open();
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+
+        QCOMPARE(answerer.seen.size(), 1);
+        QVERIFY2(answerer.seen[0].text.startsWith("Cannot write the visitor log \u201C" +
+                                                  TestPath("gone/out.xml") + "\u201D: "),
+                 qPrintable(answerer.seen[0].text));
+        QCOMPARE(Totals(Dlg()), QStringList({"4", "9", "12"}));
+    }
+
+    // A file that is not a visitor log is replaced only when the user says so; a visitor log or
+    // an empty file is replaced without a question.
+    void replacingAnotherFile_data() {
+        QTest::addColumn<QByteArray>("existing");
+        QTest::addColumn<QMessageBox::StandardButton>("answer"); // NoButton: no question expected
+        QTest::addColumn<bool>("replaced");
+        const QByteArray notes = "my notes\n";
+        QTest::newRow("other file, No") << notes << QMessageBox::No << false;
+        QTest::newRow("other file, Escape") << notes << QMessageBox::Escape << false;
+        QTest::newRow("other file, Yes") << notes << QMessageBox::Yes << true;
+        QTest::newRow("visitor log")
+            << QByteArray("<?xml version=\"1.0\"?><dataroot/>") << QMessageBox::NoButton << true;
+        QTest::newRow("empty file") << QByteArray() << QMessageBox::NoButton << true;
+    }
+    void replacingAnotherFile() {
+        QFETCH(QByteArray, existing);
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(bool, replaced);
+        const QString log = WorkedExampleLog();
+        const QString output = WriteTestFile("target.xml", existing);
+        ModalAnswerer answerer([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box && box->button(QMessageBox::Yes)) {
+                QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+                if (answer == QMessageBox::Escape)
+                    QTest::keyClick(box, Qt::Key_Escape);
+                else
+                    box->button(answer)->click();
+            }
+        });
+        Convert(Dlg(), log, output);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+
+        QStringList expected;
+        if (answer != QMessageBox::NoButton)
+            expected << QStringLiteral(
+                            "\u201C%1\u201D exists and is not a visitor log. Replace it?")
+                            .arg(output);
+        if (replaced)
+            expected << kConverted;
+        QCOMPARE(answerer.Texts(), expected);
+        if (replaced) {
+            QCOMPARE(RootTotals(output), QStringList({"3", "5", "8"}));
+        } else {
+            QFile file(output);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), existing);
+            QCOMPARE(Dlg().m_progress->value(), Dlg().m_progress->minimum());
+        }
+    }
+
+    // While a conversion runs, every way of closing the window asks first. Yes stops the
+    // conversion and closes without writing anything; No lets it go on to its end. Destroying
+    // the window (the program ending) stops it without a question.
+    void quitWhileConverting_data() {
+        QTest::addColumn<bool>("atCompletion");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("yes");
+        for (const bool atCompletion : {false, true}) {
+            const char* where = atCompletion ? "before completion" : "while reading";
+            for (const char* how : {"close box", "Escape", "system menu Close"}) {
+                QTest::addRow("%s, %s, Yes", where, how) << atCompletion << QString(how) << true;
+                QTest::addRow("%s, %s, No", where, how) << atCompletion << QString(how) << false;
+            }
+            QTest::addRow("%s, destroyed", where) << atCompletion << "destroyed" << true;
+        }
+    }
+    void quitWhileConverting() {
+        QFETCH(bool, atCompletion);
+        QFETCH(QString, how);
+        QFETCH(bool, yes);
+        const QString log = WorkedExampleLog();
+        ConversionGate gate(Dlg(), atCompletion ? CConversionJob::Checkpoint::Completing
+                                                : CConversionJob::Checkpoint::Reading);
+        QVERIFY(QTest::qWaitForWindowActive(&Dlg()));
+        QStringList questions;
+        ModalAnswerer answerer([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box || !box->button(QMessageBox::Yes))
+                return;
+            questions << box->text();
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+            box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+        });
+        Convert(Dlg(), log, TestPath("out.xml"));
+        QTRY_VERIFY(gate.Reached());
+
+        if (how == "close box")
+            Dlg().close();
+        else if (how == "Escape")
+            QTest::keyClick(&Dlg(), Qt::Key_Escape);
+        else if (how == "system menu Close")
+            Dlg().OnSysCommand(kSysCommandClose);
+        else
+            DestroyDialog();
+
+        if (how == "destroyed") {
+            QVERIFY(questions.isEmpty());
+        } else {
+            QCOMPARE(questions, QStringList{"A conversion is running. Stop it and quit?"});
+            QCOMPARE(Dlg().isVisible(), !yes);
+        }
+        if (yes) {
+            if (how != "destroyed")
+                QVERIFY(!Dlg().m_bBusy);
+            QCOMPARE(answerer.Texts(), questions);
+            QCOMPARE(QDir(TestFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot),
+                     QStringList{"access.log"});
+            return;
+        }
+        QVERIFY(Dlg().m_bBusy);
+        gate.Open();
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QCOMPARE(answerer.Texts(), questions + QStringList{kConverted});
+        QCOMPARE(RootTotals(TestPath("out.xml")), QStringList({"3", "5", "8"}));
+        // At rest, Escape closes as a dialog does.
+        QTest::keyClick(&Dlg(), Qt::Key_Escape);
+        QVERIFY(!Dlg().isVisible());
+        QCOMPARE(answerer.Texts(), questions + QStringList{kConverted});
+    }
+};
+
+QTEST_MAIN(ConverterDlgConvertTest)
+#include "ConverterDlgConvertTest.moc"

@@ -1,0 +1,384 @@
+// The Overview window: "Overview..." in the list's context menu, the values its charts are
+// drawn from (not their pixels), their tooltips, saving a chart as PNG, and closing the window
+// while it still reads.
+
+#include <QtTest>
+
+#include <QAbstractBarSeries>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChartView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenu>
+#include <QTableView>
+
+#include <optional>
+
+#include "Resource.h"
+#include "app/overview/OverviewWindow.h"
+#include "app/overview/TipChartView.h"
+#include "dialogkit/FileChooser.h"
+#include "dialogkit/MessageBox.h"
+#include "support/DialogControls.h"
+#include "support/DialogFixture.h"
+
+namespace {
+
+constexpr int kReadTimeoutMs = 20000;
+
+enum Chart { PerHour, PerDay, TopByBytes, TopByPages };
+
+// Twelve hosts. Host a's two visits are one instant written in two zones; no visit falls on
+// 12 Oct; a and b tie on bytes, b and c on page views; c's only date cannot be read; h4 to h12
+// each came once at 08:00 on 13 Oct.
+QByteArray FixtureVisitorLog() {
+    QByteArray xml = "<?xml version=\"1.0\"?>\n<dataroot totalvisitors=\"13\">\n";
+    const auto visitor = [&xml](const QByteArray& host, int pages, int bytes,
+                                const QByteArrayList& dates) {
+        xml += "<visitor host=\"" + host + "\" visits=\"" + QByteArray::number(dates.size()) +
+               "\" pages=\"" + QByteArray::number(pages) + "\" bytes=\"" +
+               QByteArray::number(bytes) + "\"><visits>";
+        for (const QByteArray& date : dates)
+            xml += "<visit date=\"" + date + "\"><cmd>GET</cmd><request>/</request></visit>";
+        xml += "</visits><whois/></visitor>\n";
+    };
+    visitor("a.example", 3, 500, {"10/Oct/2000:23:30:00 -0700", "11/Oct/2000:08:30:00 +0200"});
+    visitor("b.example", 7, 500, {"13/Oct/2000:08:15:00 +0200"});
+    visitor("c.example", 7, 900, {"-"});
+    for (int i = 4; i <= 12; ++i)
+        visitor("h" + QByteArray::number(i), 1, 10 * i, {"13/Oct/2000:08:00:00 +0000"});
+    return xml + "</dataroot>\n";
+}
+
+// A visitor log large enough that its reading is still going on when the window closes.
+QByteArray LargeVisitorLog() {
+    QByteArray xml = "<dataroot>";
+    for (int i = 0; i < 40000; ++i)
+        xml += "<visitor host=\"10.0." + QByteArray::number(i) +
+               "\" pages=\"1\" bytes=\"1\"><visits><visit date=\"10/Oct/2000:13:55:36 -0700\">"
+               "<cmd>GET</cmd></visit></visits></visitor>";
+    return xml + "</dataroot>";
+}
+
+QList<double> BarValues(const QChart* chart) {
+    const QBarSet* set =
+        static_cast<QAbstractBarSeries*>(chart->series().first())->barSets().first();
+    QList<double> values;
+    for (int i = 0; i < set->count(); ++i)
+        values << set->at(i);
+    return values;
+}
+
+// The tooltip the view shows with the mouse over value, a point on the chart's own axes.
+QString TipAt(CTipChartView* view, const QPointF& value) {
+    QChart* chart = view->chart();
+    return view->TipTextAt(view->mapFromScene(
+        chart->mapToScene(chart->mapToPosition(value, chart->series().first()))));
+}
+
+// The file chooser's answer while it lives, and the requests it was asked.
+class ChooserStandIn {
+public:
+    explicit ChooserStandIn(std::optional<QString> answer)
+        : m_previous(SetFileChooserHandler(
+              [this, answer](QWidget*, const FileDialogRequest& r) -> std::optional<QStringList> {
+                  requests << r;
+                  if (!answer)
+                      return std::nullopt;
+                  return QStringList{*answer};
+              })) {}
+    ~ChooserStandIn() { SetFileChooserHandler(m_previous); }
+    ChooserStandIn(const ChooserStandIn&) = delete;
+    ChooserStandIn& operator=(const ChooserStandIn&) = delete;
+
+    QList<FileDialogRequest> requests;
+
+private:
+    FileChooserHandler m_previous;
+};
+
+// The texts of the message boxes shown while it lives.
+class MessageBoxRecorder {
+public:
+    MessageBoxRecorder()
+        : m_previous(
+              SetMessageBoxHandler([this](QWidget*, const QString& text) { texts << text; })) {}
+    ~MessageBoxRecorder() { SetMessageBoxHandler(m_previous); }
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+
+    QStringList texts;
+
+private:
+    MessageBoxHandler m_previous;
+};
+
+} // namespace
+
+class OverviewWindowTest : public DialogFixture {
+    Q_OBJECT
+
+    // A window on a file of the test's folder, read to the end.
+    COverviewWindow& OpenRead(const QString& path) {
+        auto* window = new COverviewWindow(path.toStdString(), &Dlg());
+        window->show();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!window->IsReading(), kReadTimeoutMs); }();
+        return *window;
+    }
+    QChart* ChartOf(COverviewWindow& window, Chart chart) {
+        return window.ChartViews().at(chart)->chart();
+    }
+    QString StatusText(COverviewWindow& window) { return window.findChild<QLabel*>()->text(); }
+
+private slots:
+    void initTestCase() {
+        // Counts and dates in one known form, whatever the machine's locale.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    // The entry is there once a visitor log is listed, and opens a window on that file.
+    void openedFromTheListsContextMenu() {
+        const auto menuEntries = [this](bool bChoose) {
+            QStringList entries;
+            QTimer poll;
+            connect(&poll, &QTimer::timeout, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                QAction* overview = nullptr;
+                for (QAction* action : menu->actions()) {
+                    if (!action->isSeparator())
+                        entries << action->text() + (action->isEnabled() ? "" : " (disabled)");
+                    if (action->text() == "Overview...")
+                        overview = action;
+                }
+                if (bChoose && overview)
+                    overview->trigger();
+                menu->close();
+                poll.stop();
+            });
+            poll.start(10);
+            QTableView* list = Dlg().m_listVisitors;
+            emit list->customContextMenuRequested(list->viewport()->rect().center());
+            return entries;
+        };
+        QVERIFY(menuEntries(false).contains("Overview... (disabled)"));
+
+        const QString path = WriteTestFile("visitors.xml", FixtureVisitorLog());
+        TypeInto(Dlg(), IDC_XML_LOG, path);
+        Click(Dlg(), IDC_ANALIZE);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsAnalyzing(), kReadTimeoutMs);
+        QVERIFY(menuEntries(true).contains("Overview..."));
+
+        COverviewWindow* window = Dlg().findChild<COverviewWindow*>();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isModal());
+        QCOMPARE(window->windowTitle(), "Overview of visitors.xml");
+        QTRY_VERIFY_WITH_TIMEOUT(!window->IsReading(), kReadTimeoutMs);
+        QCOMPARE(window->ChartViews().size(), 4);
+        QVERIFY(StatusText(*window).contains("<b>12</b> hosts"));
+    }
+
+    void hostsVisitsAndUnreadableDatesAreNamedApart() {
+        COverviewWindow& window = OpenRead(WriteTestFile("visitors.xml", FixtureVisitorLog()));
+        QCOMPARE(StatusText(window),
+                 "<b>12</b> hosts (the rows of the visitor list) made <b>13</b> visits "
+                 "(Total Visitors).<br><b>1</b> visit has a date that cannot be read: it is not in "
+                 "the charts by hour and by day.");
+    }
+
+    void visitsPerHourAsEachClockWroteThem() {
+        COverviewWindow& window = OpenRead(WriteTestFile("visitors.xml", FixtureVisitorLog()));
+        QList<double> expected(24, 0.0);
+        expected[8] = 11;
+        expected[23] = 1;
+        QCOMPARE(BarValues(ChartOf(window, PerHour)), expected);
+        // Every third hour is named, under its own bar.
+        auto* hours =
+            qobject_cast<QCategoryAxis*>(ChartOf(window, PerHour)->axes(Qt::Horizontal).first());
+        QCOMPARE(hours->categoriesLabels(),
+                 QStringList({"0", "3", "6", "9", "12", "15", "18", "21"}));
+        QCOMPARE(hours->endValue("21"), 21.0);
+        QCOMPARE(hours->min(), -0.5);
+        QCOMPARE(hours->max(), 23.5);
+    }
+
+    void visitsPerDayWithTheQuietDay() {
+        COverviewWindow& window = OpenRead(WriteTestFile("visitors.xml", FixtureVisitorLog()));
+        const auto* series = qobject_cast<QLineSeries*>(ChartOf(window, PerDay)->series().first());
+        QStringList days;
+        for (const QPointF& point : series->points())
+            days << QDateTime::fromMSecsSinceEpoch(qint64(point.x())).date().toString(Qt::ISODate) +
+                        "=" + QString::number(point.y());
+        QCOMPARE(days,
+                 QStringList({"2000-10-10=1", "2000-10-11=1", "2000-10-12=0", "2000-10-13=10"}));
+    }
+
+    void topHosts_data() {
+        QTest::addColumn<int>("chart");
+        QTest::addColumn<QStringList>("labels"); // first at the top
+        QTest::addColumn<QList<double>>("values");
+        // a and b tie on bytes, b and c on page views: file order decides; h4 and h5 have
+        // fewer bytes than ten others.
+        QTest::newRow("bytes") << int(TopByBytes)
+                               << QStringList{"1. c.example", "2. a.example", "3. b.example",
+                                              "4. h12",       "5. h11",       "6. h10",
+                                              "7. h9",        "8. h8",        "9. h7",
+                                              "10. h6"}
+                               << QList<double>{900, 500, 500, 120, 110, 100, 90, 80, 70, 60};
+        QTest::newRow("page views")
+            << int(TopByPages)
+            << QStringList{"1. b.example", "2. c.example", "3. a.example", "4. h4", "5. h5",
+                           "6. h6",        "7. h7",        "8. h8",        "9. h9", "10. h10"}
+            << QList<double>{7, 7, 3, 1, 1, 1, 1, 1, 1, 1};
+    }
+    void topHosts() {
+        QFETCH(int, chart);
+        QFETCH(QStringList, labels);
+        QFETCH(QList<double>, values);
+        COverviewWindow& window = OpenRead(WriteTestFile("visitors.xml", FixtureVisitorLog()));
+        QChart* drawn = ChartOf(window, Chart(chart));
+        // The axis and the bars run from the bottom up.
+        QStringList shown =
+            qobject_cast<QBarCategoryAxis*>(drawn->axes(Qt::Vertical).first())->categories();
+        std::reverse(shown.begin(), shown.end());
+        QList<double> heights = BarValues(drawn);
+        std::reverse(heights.begin(), heights.end());
+        QCOMPARE(shown, labels);
+        QCOMPARE(heights, values);
+    }
+
+    void everyChartHasATitleAndAxisTitles() {
+        COverviewWindow& window = OpenRead(WriteTestFile("visitors.xml", FixtureVisitorLog()));
+        for (CTipChartView* view : window.ChartViews()) {
+            QVERIFY(!view->chart()->title().isEmpty());
+            const QList<QAbstractAxis*> axes = view->chart()->axes();
+            QCOMPARE(axes.size(), 2);
+            for (const QAbstractAxis* axis : axes)
+                QVERIFY2(!axis->titleText().isEmpty(), qPrintable(view->chart()->title()));
+        }
+    }
+
+    void tooltips_data() {
+        QTest::addColumn<int>("chart");
+        QTest::addColumn<QPointF>("value"); // where the mouse goes, on the chart's own axes
+        QTest::addColumn<QString>("tip");
+        const auto dayAt = [](int day, int hour) {
+            return double(QDateTime(QDate(2000, 10, day), QTime(hour, 0)).toMSecsSinceEpoch());
+        };
+        QTest::newRow("hour") << int(PerHour) << QPointF(8, 1) << "08:00\u201308:59: 11 visits";
+        QTest::newRow("one visit")
+            << int(PerHour) << QPointF(23, 0.3) << "23:00\u201323:59: 1 visit";
+        // A bar of height zero cannot be hovered; its place on the axis can.
+        QTest::newRow("hour without visits")
+            << int(PerHour) << QPointF(2, 0.5) << "02:00\u201302:59: 0 visits";
+        QTest::newRow("day, nearer its noon than the next")
+            << int(PerDay) << QPointF(dayAt(13, 3), 5) << "Friday, October 13, 2000: 10 visits";
+        QTest::newRow("day without visits")
+            << int(PerDay) << QPointF(dayAt(12, 14), 0.5) << "Thursday, October 12, 2000: 0 visits";
+        QTest::newRow("top by bytes")
+            << int(TopByBytes) << QPointF(100, 9) << "1. c.example: 900 bytes";
+        QTest::newRow("last by page views")
+            << int(TopByPages) << QPointF(0.5, 0) << "10. h10: 1 page view";
+    }
+    void tooltips() {
+        QFETCH(int, chart);
+        QFETCH(QPointF, value);
+        QFETCH(QString, tip);
+        COverviewWindow& window = OpenRead(WriteTestFile("visitors.xml", FixtureVisitorLog()));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        CTipChartView* view = window.ChartViews().at(chart);
+        // Once the chart is laid out.
+        QTRY_COMPARE(TipAt(view, value), tip);
+        // Off the plot there is nothing to tell.
+        QCOMPARE(view->TipTextAt(QPoint(1, 1)), QString());
+    }
+
+    // Bars from a million up are drawn in millions (or billions...), and the axis says so; the
+    // tooltip still gives the count to the byte.
+    void largeCountsAreDrawnScaledAndToldExactly() {
+        COverviewWindow& window = OpenRead(
+            WriteTestFile("visitors.xml",
+                          "<dataroot><visitor host=\"big\" pages=\"1\" bytes=\"2500000123\"/>"
+                          "<visitor host=\"small\" pages=\"1\" bytes=\"500000000\"/></dataroot>"));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        CTipChartView* view = window.ChartViews().at(TopByBytes);
+        QCOMPARE(BarValues(view->chart()), QList<double>({0.5, 2.500000123}));
+        QCOMPARE(view->chart()->axes(Qt::Horizontal).first()->titleText(), "Bytes, in billions");
+        QTRY_COMPARE(TipAt(view, QPointF(1, 1)), "1. big: 2,500,000,123 bytes");
+    }
+
+    void savesAChartAsPng() {
+        COverviewWindow& window = OpenRead(WriteTestFile("visitors.xml", FixtureVisitorLog()));
+        const QString target = TestPath("hours.png");
+        ChooserStandIn chooser(target);
+        CTipChartView* view = window.ChartViews().at(PerHour);
+        // Through the chart's context menu, as the user would.
+        QCOMPARE(view->actions().size(), 1);
+        QCOMPARE(view->actions().first()->text(), "Save as PNG...");
+        view->actions().first()->trigger();
+
+        QCOMPARE(chooser.requests.size(), 1);
+        QCOMPARE(chooser.requests.first().mode, FileDialogMode::Save);
+        QCOMPARE(chooser.requests.first().defaultSuffix, "png");
+        QCOMPARE(chooser.requests.first().startFolder, TestFolder());
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
+        const QImage image(target);
+        QCOMPARE(image.size(), view->grab().size());
+        // Nothing but the visitor log and the picture: no temporary file stays behind.
+        QCOMPARE(QDir(TestFolder()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({"hours.png", "visitors.xml"}));
+    }
+
+    void aPictureThatCannotBeSavedIsTold() {
+        COverviewWindow& window = OpenRead(WriteTestFile("visitors.xml", FixtureVisitorLog()));
+        const QString folder = TestPath("missing");
+        const QString target = folder + "/hours.png";
+        ChooserStandIn chooser(target);
+        MessageBoxRecorder boxes;
+        window.SaveChartAsPng(window.ChartViews().at(PerDay));
+        QCOMPARE(boxes.texts, QStringList("Cannot save the picture \u201C" + target +
+                                          "\u201D: the folder \u201C" + folder +
+                                          "\u201D: No such file or directory."));
+        QVERIFY(!QFile::exists(target));
+    }
+
+    void aFileThatCannotBeReadIsTold() {
+        COverviewWindow& window = OpenRead(WriteTestFile("visitors.xml", "<html/>"));
+        QCOMPARE(StatusText(window), "Cannot load the visitor log \u201C" +
+                                         TestPath("visitors.xml") +
+                                         "\u201D: it has no dataroot element, so it is not a "
+                                         "visitor log.");
+        QVERIFY(window.ChartViews().isEmpty());
+    }
+
+    // Closed while reading, the window goes at once and is deleted once the reading has ended.
+    void closedWhileReading() {
+        const QString path = WriteTestFile("large.xml", LargeVisitorLog());
+        QPointer<COverviewWindow> window = new COverviewWindow(path.toStdString(), &Dlg());
+        window->show();
+        QCOMPARE(StatusText(*window), "Reading...");
+        QVERIFY(window->IsReading());
+        window->close();
+        QVERIFY(!window->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), kReadTimeoutMs);
+    }
+
+    // The main window quitting while an overview reads waits for the reading, then ends.
+    void endedWithTheMainWindowWhileReading() {
+        const QString path = WriteTestFile("large.xml", LargeVisitorLog());
+        QPointer<COverviewWindow> window = new COverviewWindow(path.toStdString(), &Dlg());
+        window->show();
+        QVERIFY(window->IsReading());
+        DestroyDialog();
+        QVERIFY(window.isNull());
+    }
+};
+
+QTEST_MAIN(OverviewWindowTest)
+#include "OverviewWindowTest.moc"

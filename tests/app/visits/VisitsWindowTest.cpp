@@ -1,0 +1,312 @@
+// The visits window: its rows, sorting, copying, what it says when there is nothing to show,
+// how the visitor list opens it, and closing it while it reads.
+
+#include <QtTest>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPointer>
+#include <QTableView>
+
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Resource.h"
+#include "app/dialog/ConverterDlg.h"
+#include "app/visits/VisitsWindow.h"
+#include "support/DialogControls.h"
+#include "support/DialogFixture.h"
+
+namespace {
+
+using Rows = QList<QStringList>;
+
+const QString kWorkedExample = QStringLiteral(TALLYVANE_TEST_DATA "/worked_example.xml");
+
+const Rows kWorkedExampleRows{
+    {"10/Oct/2000:13:55:36 -0700", "GET", "/index.html", "HTTP/1.0", "200", "", "Agent/1.0"},
+    {"10/Oct/2000:14:00:00 -0700", "GET", "/b.html", "HTTP/1.0", "404", "", "Agent/1.0"},
+};
+
+// Dates in several zones and statuses of several lengths, so that text order is wrong for
+// both; /2 and /4 are the same instant, /1 and /4 the same status.
+const QByteArray kSortFixture = "<dataroot><visitor host=\"h\"><visits>"
+                                "<visit date=\"10/Oct/2000:13:55:36 "
+                                "-0700\"><request>/1</request><httpcode>404</httpcode></visit>"
+                                "<visit date=\"10/Oct/2000:22:00:00 "
+                                "+0200\"><request>/2</request><httpcode>1000</httpcode></visit>"
+                                "<visit date=\"10/Oct/2000:21:00:00 "
+                                "+0000\"><request>/3</request><httpcode>99</httpcode></visit>"
+                                "<visit date=\"10/Oct/2000:20:00:00 "
+                                "+0000\"><request>/4</request><httpcode>404</httpcode></visit>"
+                                "</visits></visitor></dataroot>";
+
+Rows TableRows(const QTableView& table) {
+    Rows rows;
+    const QAbstractItemModel* model = table.model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells << model->index(row, column).data().toString();
+        rows << cells;
+    }
+    return rows;
+}
+
+QStringList Column(const QTableView& table, int column) {
+    QStringList cells;
+    for (const QStringList& row : TableRows(table))
+        cells << row[column];
+    return cells;
+}
+
+void ClickHeading(QTableView& table, int column) {
+    QHeaderView* header = table.horizontalHeader();
+    QTest::mouseClick(
+        header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+               header->height() / 2));
+}
+
+// The pipe opened for writing, once a reader has opened it; -1 when none did in time.
+int OpenPipeWriter(const QString& fifo) {
+    QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        const int writer = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            return writer;
+        QTest::qWait(10);
+    }
+    return -1;
+}
+
+QStringList VisitsWindowTitles(const CConverterDlg& dlg) {
+    QStringList titles;
+    for (const CVisitsWindow* window : dlg.findChildren<CVisitsWindow*>())
+        titles << window->windowTitle();
+    return titles;
+}
+
+} // namespace
+
+class VisitsWindowTest : public DialogFixture {
+    Q_OBJECT
+
+    // A visits window over the main window, once it has read.
+    CVisitsWindow& Open(const QString& path, const QString& host) {
+        auto* window = new CVisitsWindow(path.toStdString(), host.toStdString(), &Dlg());
+        window->show();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!window->IsReading(), 20000); }();
+        return *window;
+    }
+
+private slots:
+    void workedExampleRows() {
+        CVisitsWindow& window = Open(kWorkedExample, "10.0.0.1");
+        QCOMPARE(window.windowTitle(), QStringLiteral("Visits of 10.0.0.1"));
+        QVERIFY(window.isWindow());
+        QCOMPARE(window.parentWidget(), static_cast<QWidget*>(&Dlg()));
+        QCOMPARE(TableRows(*window.Table()), kWorkedExampleRows);
+        QCOMPARE(window.StatusText(), QStringLiteral("2 visits"));
+        QStringList headings;
+        for (int column = 0; column < 7; ++column)
+            headings << window.Table()->model()->headerData(column, Qt::Horizontal).toString();
+        QCOMPARE(headings, QStringList({"Date", "Method", "Request", "HTTP Version", "Status",
+                                        "Referrer", "Agent"}));
+    }
+
+    void sorting_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<QStringList>("requests");
+        QTest::newRow("file order until a click") << 0 << 0 << QStringList{"/1", "/2", "/3", "/4"};
+        QTest::newRow("dates as instants, equal ones in file order")
+            << 0 << 1 << QStringList{"/2", "/4", "/1", "/3"};
+        QTest::newRow("dates reversed") << 0 << 2 << QStringList{"/3", "/1", "/2", "/4"};
+        QTest::newRow("status as a number") << 4 << 1 << QStringList{"/3", "/1", "/4", "/2"};
+        QTest::newRow("status reversed, equal ones in file order")
+            << 4 << 2 << QStringList{"/2", "/1", "/4", "/3"};
+        QTest::newRow("request as text") << 2 << 2 << QStringList{"/4", "/3", "/2", "/1"};
+    }
+    void sorting() {
+        QFETCH(int, column);
+        QFETCH(int, clicks);
+        QFETCH(QStringList, requests);
+        CVisitsWindow& window = Open(WriteTestFile("sort.xml", kSortFixture), "h");
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int i = 0; i < clicks; ++i)
+            ClickHeading(*window.Table(), column);
+        QCOMPARE(Column(*window.Table(), 2), requests);
+        const QHeaderView* header = window.Table()->horizontalHeader();
+        QCOMPARE(header->sortIndicatorSection(), clicks ? column : -1);
+    }
+
+    void copying() {
+        CVisitsWindow& window = Open(kWorkedExample, "10.0.0.1");
+        window.Table()->selectRow(1);
+        window.OnCopy();
+        QCOMPARE(
+            QApplication::clipboard()->text(),
+            QStringLiteral("10/Oct/2000:14:00:00 -0700\tGET\t/b.html\tHTTP/1.0\t404\t\tAgent/1.0"));
+        // Copy All takes the rows as shown, sorted here by status, newest first.
+        ClickHeading(*window.Table(), 4);
+        ClickHeading(*window.Table(), 4);
+        window.OnCopyAll();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral(
+                     "Date\tMethod\tRequest\tHTTP Version\tStatus\tReferrer\tAgent\n"
+                     "10/Oct/2000:14:00:00 -0700\tGET\t/b.html\tHTTP/1.0\t404\t\tAgent/1.0\n"
+                     "10/Oct/2000:13:55:36 -0700\tGET\t/index.html\tHTTP/1.0\t200\t\tAgent/1.0\n"));
+    }
+
+    void nothingToShow_data() {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("host not in the file")
+            << QByteArray("<dataroot><visitor host=\"a\"/></dataroot>") << "b"
+            << "Host 'b' is not in the visitor log \u201C%1\u201D.";
+        QTest::newRow("no visits")
+            << QByteArray("<dataroot><visitor host=\"a\"/></dataroot>") << "a"
+            << "0 visits";
+        QTest::newRow("no dataroot") << QByteArray("<html/>") << "a"
+                                     << "Cannot load the visitor log \u201C%1\u201D: it has no "
+                                        "dataroot element, so it is not a visitor log.";
+        QTest::newRow("broken file") << QByteArray("<dataroot>") << "a"
+                                     << "Cannot load the visitor log \u201C%1\u201D: ";
+    }
+    void nothingToShow() {
+        QFETCH(QByteArray, xml);
+        QFETCH(QString, host);
+        QFETCH(QString, status);
+        const QString path = WriteTestFile("visitors.xml", xml);
+        CVisitsWindow& window = Open(path, host);
+        QVERIFY2(window.StatusText().startsWith(status.replace("%1", path)),
+                 qPrintable(window.StatusText()));
+        QCOMPARE(window.Table()->model()->rowCount(), 0);
+    }
+
+    void opensFromTheList_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("double-click") << "double-click";
+        QTest::newRow("Enter") << "Enter";
+        QTest::newRow("Show Visits") << "Show Visits";
+    }
+    void opensFromTheList() {
+        QFETCH(QString, how);
+        QVERIFY(QTest::qWaitForWindowActive(&Dlg()));
+        const QString path = WriteTestFile("visitors.xml", QByteArray(R"(<dataroot>
+            <visitor host="10.0.0.1"><visits><visit date="d1"/></visits></visitor>
+            <visitor host="10.0.0.2"><visits><visit date="d2"/><visit date="d3"/></visits></visitor>
+            </dataroot>)"));
+        TypeInto(Dlg(), IDC_XML_LOG, path);
+        Click(Dlg(), IDC_ANALIZE);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsAnalyzing(), 20000);
+        // The field no longer names the file listed: the visits still come from the list's.
+        TypeInto(Dlg(), IDC_XML_LOG, TestPath("other.xml"));
+        QTableView* list = Dlg().m_listVisitors;
+        list->selectRow(1);
+        const QRect cell = list->visualRect(list->model()->index(1, 0));
+        if (how == "double-click") {
+            // The first click of a double-click selects the row.
+            list->clearSelection();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        } else if (how == "Enter") {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Return);
+        } else {
+            // The menu runs its own loop: its entry is chosen from a timer, and any other
+            // popup is closed, so that nothing waits for a user.
+            QTimer chooser;
+            connect(&chooser, &QTimer::timeout, [] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                for (QAction* action : menu->actions())
+                    if (action->text() == "Show &Visits" && action->isEnabled())
+                        action->trigger();
+                menu->close();
+            });
+            chooser.start(10);
+            QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(),
+                                    list->viewport()->mapToGlobal(cell.center()));
+            QApplication::sendEvent(list->viewport(), &event);
+        }
+        QTRY_COMPARE(VisitsWindowTitles(Dlg()), QStringList{"Visits of 10.0.0.2"});
+        auto* window = Dlg().findChild<CVisitsWindow*>();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->IsReading(), 20000);
+        QCOMPARE(Column(*window->Table(), 0), QStringList({"d2", "d3"}));
+        QVERIFY(window->isVisible());
+    }
+
+    // Several windows at once, each closed on its own and then deleted.
+    void severalWindows() {
+        CVisitsWindow& first = Open(kWorkedExample, "10.0.0.1");
+        CVisitsWindow& second = Open(kWorkedExample, "10.0.0.2");
+        QCOMPARE(VisitsWindowTitles(Dlg()).size(), 2);
+        QPointer<CVisitsWindow> closed(&first);
+        first.close();
+        QTRY_VERIFY(closed.isNull());
+        QCOMPARE(VisitsWindowTitles(Dlg()), QStringList{"Visits of 10.0.0.2"});
+        QVERIFY(second.isVisible());
+    }
+
+    // The reading waits on a pipe that the test fills only after the window was closed: the
+    // window goes at once, the interface goes on, and the window is deleted once the read ends.
+    void closeWhileReading() {
+        const QString fifo = TestPath("visitors.fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        auto* window = new CVisitsWindow(fifo.toStdString(), "10.0.0.1", &Dlg());
+        QPointer<CVisitsWindow> watched(window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->StatusText(), QStringLiteral("Reading..."));
+        QVERIFY(window->IsReading());
+        window->close();
+        QVERIFY(!window->isVisible());
+        QTest::qWait(50);
+        QVERIFY(!watched.isNull());
+
+        const int writer = OpenPipeWriter(fifo);
+        QVERIFY(writer >= 0);
+        QFile source(kWorkedExample);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        QCOMPARE(::write(writer, bytes.constData(), static_cast<size_t>(bytes.size())),
+                 static_cast<ssize_t>(bytes.size()));
+        ::close(writer);
+        QTRY_VERIFY_WITH_TIMEOUT(watched.isNull(), 20000);
+        QVERIFY(Dlg().isVisible());
+    }
+
+    // The main window goes while a visits window still reads: it waits for the read.
+    void mainWindowClosedWhileReading() {
+        const QString fifo = TestPath("visitors.fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        (new CVisitsWindow(fifo.toStdString(), "10.0.0.1", &Dlg()))->show();
+        const int writer = OpenPipeWriter(fifo);
+        QVERIFY(writer >= 0);
+        // The pipe ends half-way, most likely after the window began to go: the read ends
+        // with a fault either way.
+        std::thread feeder([writer] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            const char partial[] = "<dataroot><visitor host=\"10.0.0.1\">";
+            if (::write(writer, partial, sizeof partial - 1) < 0)
+                qWarning("the pipe took nothing");
+            ::close(writer);
+        });
+        DestroyDialog();
+        feeder.join();
+    }
+};
+
+QTEST_MAIN(VisitsWindowTest)
+#include "VisitsWindowTest.moc"
