@@ -12,6 +12,8 @@ inline constexpr int IDS_ABOUTBOX = 101;
 inline constexpr int IDD_CONVERTER_DIALOG = 102;
 inline constexpr int IDD_OPTIONS = 103;
 inline constexpr int IDR_MAINFRAME = 128;
+inline constexpr int IDC_LINK_CURSOR = 129; // the pointing hand shown over a link
+inline constexpr int IDB_BANNER = 130;      // the banner across the top of the main dialog
 
 // Main dialog controls.
 inline constexpr int IDC_PROGRESS = 1000;

@@ -3,11 +3,22 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 
+#include <cstdio>
+
 #include "Resource.h"
-#include "app/dialog/ConverterDlg.h"
 #include "dialogkit/MessageBox.h"
 
-QString ConvertInDialog(CConverterDlg& dlg, const QString& accessLog, const QString& visitorLog) {
+COffscreenDialogTool::PlatformChoice::PlatformChoice() {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+COffscreenDialogTool::COffscreenDialogTool(int& argc, char** argv) : m_app(argc, argv) {
+    m_dlg.Create();
+    m_dlg.show();
+}
+
+bool ConvertInDialog(CConverterDlg& dlg, const QString& accessLog, const QString& visitorLog) {
     QString failure;
     const MessageBoxHandler previous =
         SetMessageBoxHandler([&failure](QWidget*, const QString& text) {
@@ -20,10 +31,7 @@ QString ConvertInDialog(CConverterDlg& dlg, const QString& accessLog, const QStr
     while (dlg.m_bBusy)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     SetMessageBoxHandler(previous);
-    return failure;
-}
-
-void UseOffscreenPlatformUnlessSet() {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!failure.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
+    return failure.isEmpty();
 }

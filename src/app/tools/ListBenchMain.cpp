@@ -5,7 +5,7 @@
 // Prints "sort COLUMN SECONDS" (the slower direction, median of the rounds) and
 // "filter-keystroke SECONDS" (the slowest keystroke, median of the rounds).
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "app/dialog/ConverterDlg.h"
 #include "app/list/VisitorListCommands.h"
 #include "app/list/VisitorListModel.h"
 #include "tools/DialogDriver.h"
@@ -86,11 +85,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: tallyvane-list-bench [ROWS]\n");
         return 2;
     }
-    UseOffscreenPlatformUnlessSet();
-    QApplication app(argc, argv);
-    CConverterDlg dlg;
-    dlg.Create();
-    dlg.show();
+    COffscreenDialogTool tool(argc, argv);
+    CConverterDlg& dlg = tool.Dlg();
     QTableView& list = *dlg.m_listVisitors;
     auto& model = *qobject_cast<CVisitorListModel*>(list.model());
     auto& commands = *dlg.findChild<CVisitorListCommands*>();

@@ -3,11 +3,10 @@
 // With the two paths, the window first converts the access log and analyses the result, so
 // that the picture shows a filled list.
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <cstdio>
 
-#include "app/dialog/ConverterDlg.h"
 #include "tools/DialogDriver.h"
 
 int main(int argc, char* argv[]) {
@@ -15,22 +14,15 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: tallyvane-screenshot OUTPUT.png [ACCESS_LOG VISITOR_LOG]\n");
         return 2;
     }
-    UseOffscreenPlatformUnlessSet();
-    QApplication app(argc, argv);
-    CConverterDlg dlg;
-    dlg.Create();
+    COffscreenDialogTool tool(argc, argv);
+    CConverterDlg& dlg = tool.Dlg();
     if (argc == 4) {
-        const QString failure =
-            ConvertInDialog(dlg, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-        if (!failure.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(failure));
+        if (!ConvertInDialog(dlg, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])))
             return 1;
-        }
         dlg.OnAnalize();
         while (dlg.IsAnalyzing())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    dlg.show();
     if (!dlg.grab().save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
