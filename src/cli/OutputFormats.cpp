@@ -33,12 +33,6 @@ void PrintJsonEscape(std::ostream& out, char16_t codePoint) {
 
 } // namespace
 
-std::size_t DisplayWidth(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 void PrintCell(std::ostream& out, std::string_view text, std::size_t width, bool alignRight) {
     const std::string padding(width - DisplayWidth(text), ' ');
     if (alignRight)
@@ -56,11 +50,21 @@ void PrintJsonString(std::ostream& out, std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         switch (c) {
-        case '"': out << "\\\""; break;
-        case '\\': out << "\\\\"; break;
-        case '\n': out << "\\n"; break;
-        case '\r': out << "\\r"; break;
-        case '\t': out << "\\t"; break;
+        case '"':
+            out << "\\\"";
+            break;
+        case '\\':
+            out << "\\\\";
+            break;
+        case '\n':
+            out << "\\n";
+            break;
+        case '\r':
+            out << "\\r";
+            break;
+        case '\t':
+            out << "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
                 PrintJsonEscape(out, static_cast<unsigned char>(c));
