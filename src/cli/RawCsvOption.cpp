@@ -2,8 +2,8 @@
 
 void AddRawCsvOption(CLI::App& command, bool& raw, const std::string& format) {
     command.add_flag("--raw", raw,
-                     "With --format csv: keep every cell exactly, also one that a spreadsheet "
-                     "would run as a formula (by default written after a ')");
+                     "With --format csv: write every cell exactly, also one that a spreadsheet "
+                     "would run as a formula, which is otherwise marked as text by a leading '");
     // Checked once the whole command line is read, as --format may come after --raw.
     command.final_callback([&raw, &format] {
         if (raw && format != "csv")
