@@ -13,12 +13,12 @@ constexpr std::size_t kPieceSize = 1 << 16;
 } // namespace
 
 void WriteVisitorCsv(pugi::xml_writer& out, std::span<const VisitorRow> rows,
-                     std::span<const std::size_t> order) {
+                     std::span<const std::size_t> order, CsvCellForm form) {
     std::string piece;
     piece.reserve(kPieceSize + 4096);
     AppendCsvRecord(piece, kVisitorColumnHeadings);
     for (const std::size_t row : order) {
-        AppendCsvRecord(piece, VisitorCells(rows[row]));
+        AppendCsvRecord(piece, VisitorCells(rows[row]), form);
         if (piece.size() >= kPieceSize) {
             out.write(piece.data(), piece.size());
             piece.clear();

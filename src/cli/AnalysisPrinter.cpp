@@ -12,8 +12,6 @@ void PrintTable(std::ostream& out, const VisitorLogSummary& summary,
     out << "Total Visitors: " << ToTerminalText(summary.totalVisitors) << '\n'
         << "Total Pages: " << ToTerminalText(summary.totalPages) << '\n'
         << "Total KB: " << ToTerminalText(summary.totalKB) << '\n';
-    if (order.empty())
-        return;
     std::vector<std::array<std::string, kVisitorColumnCount>> rows;
     rows.reserve(order.size());
     for (const std::size_t row : order)

@@ -9,7 +9,8 @@
 // The printers show the rows of summary at the positions of order, in that order; the totals
 // are always the whole file's.
 
-// Totals, then one aligned row per visitor under the column headings.
+// Totals, then one aligned row per visitor under the column headings, which are there also
+// when no row is.
 void PrintTable(std::ostream& out, const VisitorLogSummary& summary,
                 std::span<const std::size_t> order);
 

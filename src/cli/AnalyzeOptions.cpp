@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "analyze/HostFilter.h"
+#include "cli/RawCsvOption.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ void AddAnalyzeOptions(CLI::App& command, AnalyzeRequest& request) {
                     "Print only the visitors whose host contains TEXT, ignoring the case of "
                     "A-Z")
         ->type_name("TEXT");
+    AddRawCsvOption(command, request.raw, request.format);
     command.add_option("VISITOR_LOG", request.visitorLog, "Visitor log to read")->required();
 }
 

@@ -16,6 +16,7 @@ struct AnalyzeRequest {
     std::string sort;    // "COLUMN[:asc|desc]" as given; empty for file order
     std::size_t top = 0; // 0 for every row
     std::string filter;  // kept hosts contain it; empty keeps all
+    bool raw = false;    // CSV cells exactly, also those a spreadsheet would run
 };
 
 struct SortRequest {

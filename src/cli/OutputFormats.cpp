@@ -33,12 +33,6 @@ void PrintJsonEscape(std::ostream& out, char16_t codePoint) {
 
 } // namespace
 
-std::size_t DisplayWidth(std::string_view text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 void PrintCell(std::ostream& out, std::string_view text, std::size_t width, bool alignRight) {
     const std::string padding(width - DisplayWidth(text), ' ');
     if (alignRight)

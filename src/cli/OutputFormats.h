@@ -9,10 +9,8 @@
 #include <vector>
 
 #include "analyze/CsvRecord.h"
+#include "cli/DisplayWidth.h"
 #include "cli/TerminalText.h"
-
-// Characters as a terminal counts them, near enough: UTF-8 continuation bytes take no column.
-std::size_t DisplayWidth(std::string_view text);
 
 // text padded with spaces to width columns, before it when alignRight.
 void PrintCell(std::ostream& out, std::string_view text, std::size_t width, bool alignRight);
@@ -30,9 +28,11 @@ std::array<std::string, N> ToTerminalCells(const std::array<std::string_view, N>
 }
 
 // One CSV record of cells, as every CSV of the program is written.
-template <typename Cells> void PrintCsvRecord(std::ostream& out, const Cells& cells) {
+template <typename Cells>
+void PrintCsvRecord(std::ostream& out, const Cells& cells,
+                    CsvCellForm form = CsvCellForm::FormulaSafe) {
     std::string record;
-    AppendCsvRecord(record, cells);
+    AppendCsvRecord(record, cells, form);
     out << record;
 }
 

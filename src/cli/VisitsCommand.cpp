@@ -5,6 +5,7 @@
 
 #include "analyze/HostVisits.h"
 #include "cli/OutputFormats.h"
+#include "cli/TerminalText.h"
 
 namespace {
 
@@ -18,10 +19,10 @@ void PrintTable(std::ostream& out, const std::vector<VisitRow>& visits) {
     PrintAlignedTable(out, kVisitColumnHeadings, rows, alignRight);
 }
 
-void PrintCsv(std::ostream& out, const std::vector<VisitRow>& visits) {
+void PrintCsv(std::ostream& out, const std::vector<VisitRow>& visits, CsvCellForm form) {
     PrintCsvRecord(out, kVisitColumnHeadings);
     for (const VisitRow& row : visits)
-        PrintCsvRecord(out, VisitCells(row));
+        PrintCsvRecord(out, VisitCells(row), form);
 }
 
 // The keys are the visitor log's own names for the values.
@@ -38,13 +39,24 @@ void PrintJson(std::ostream& out, std::string_view host, const std::vector<Visit
 } // namespace
 
 std::optional<std::string> PrintHostVisits(std::ostream& out, const std::string& visitorLog,
-                                           std::string_view host, std::string_view format) {
+                                           std::string_view host, std::string_view format,
+                                           CsvCellForm csvForm) {
     CXmlCursor cursor;
-    const HostVisits visits = ReadHostVisits(cursor, visitorLog, host);
+    HostVisits visits = ReadHostVisits(cursor, visitorLog, host);
+    // HOST copied from analyze's table; the file is read again only when the host as given is
+    // not in it.
+    const std::optional<std::string> unescapedHost = FromTerminalText(host);
+    if (visits.outcome == HostVisits::Outcome::HostMissing && unescapedHost) {
+        HostVisits unescapedVisits = ReadHostVisits(cursor, visitorLog, *unescapedHost);
+        if (unescapedVisits.outcome != HostVisits::Outcome::HostMissing) {
+            visits = std::move(unescapedVisits);
+            host = *unescapedHost;
+        }
+    }
     if (visits.outcome != HostVisits::Outcome::Loaded)
         return HostVisitsFailureSentence(visits, visitorLog, host);
     if (format == "csv")
-        PrintCsv(out, visits.rows);
+        PrintCsv(out, visits.rows, csvForm);
     else if (format == "json")
         PrintJson(out, host, visits.rows);
     else

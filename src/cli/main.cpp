@@ -5,40 +5,17 @@
 #include <string_view>
 
 #include "BuildConfig.h"
-#include "analyze/VisitorLogAnalysis.h"
 #include "analyze/VisitorCsv.h"
+#include "analyze/VisitorLogAnalysis.h"
 #include "cli/AnalysisPrinter.h"
 #include "cli/AnalyzeOptions.h"
 #include "cli/CliMessages.h"
+#include "cli/CommandLineArguments.h"
 #include "cli/ConvertCommand.h"
+#include "cli/RawCsvOption.h"
 #include "cli/VisitsCommand.h"
 
 namespace {
-
-// Whether arg is an option of the program or of one of its commands.
-bool IsKnownOption(const CLI::App& app, std::string_view arg) {
-    // CLI11 reads "-xvalue" as the option -x and "--name=value" as --name.
-    const std::string name(arg.starts_with("--") ? arg.substr(0, arg.find('=')) : arg.substr(0, 2));
-    if (app.get_option_no_throw(name))
-        return true;
-    for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; }))
-        if (command->get_option_no_throw(name))
-            return true;
-    return false;
-}
-
-// The first argument before "--" that looks like an option but is none: a file whose name
-// starts with '-', as often as not.
-std::optional<std::string_view> FirstUnknownOption(const CLI::App& app, int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--")
-            break;
-        if (arg.size() > 1 && arg.front() == '-' && !IsKnownOption(app, arg))
-            return arg;
-    }
-    return std::nullopt;
-}
 
 int RunAnalyze(const AnalyzeRequest& request) {
     CXmlCursor cursor;
@@ -48,7 +25,7 @@ int RunAnalyze(const AnalyzeRequest& request) {
     const RowOrder order = RowsToPrint(request, summary.rows);
     if (request.format == "csv") {
         pugi::xml_writer_stream out(std::cout);
-        WriteVisitorCsv(out, summary.rows, order);
+        WriteVisitorCsv(out, summary.rows, order, CsvCellFormFor(request.raw));
     } else if (request.format == "json") {
         PrintJson(std::cout, summary, order);
     } else {
@@ -61,7 +38,8 @@ int RunAnalyze(const AnalyzeRequest& request) {
 
 int main(int argc, char** argv) {
     CLI::App app{"Tallyvane condenses a web server's access log (Apache Combined Log Format, plain "
-                 "or compressed with gzip, xz, bzip2 or zstd) into an XML visitor log, and shows what a visitor log holds.",
+                 "or compressed with gzip, xz, bzip2 or zstd) into an XML visitor log, and shows "
+                 "what a visitor log holds.",
                  "tallyvane-cli"};
     app.set_version_flag("--version", "Tallyvane " TALLYVANE_VERSION_TEXT);
     app.require_subcommand(1);
@@ -75,17 +53,21 @@ int main(int argc, char** argv) {
     AddAnalyzeOptions(*analyze, analyzeRequest);
 
     std::string visitorLog, host, format = "table";
+    bool raw = false;
     CLI::App* visits = app.add_subcommand(
-        "visits", "Print every visit of HOST in VISITOR_LOG: date and first request, in file order");
+        "visits",
+        "Print every visit of HOST in VISITOR_LOG: date and first request, in file order");
     visits->add_option("--format", format, "Output: table, csv or json")
         ->check(CLI::IsMember({"table", "csv", "json"}))
         ->capture_default_str();
+    AddRawCsvOption(*visits, raw, format);
     visits->add_option("VISITOR_LOG", visitorLog, "Visitor log to read")->required();
-    visits->add_option("HOST", host, "Host whose visits to print, exactly as the list shows it")
-        ->required();
+    visits->add_option("HOST", host, "Host whose visits to print, as analyze shows it")->required();
+    RefuseEmptyFileNames(app);
 
     try {
-        app.parse(argc, argv);
+        const std::vector<const char*> arguments = WithEmptyValuesKept(app, argc, argv);
+        app.parse(static_cast<int>(arguments.size()), arguments.data());
     } catch (const CLI::ParseError& error) {
         if (error.get_exit_code() == 0) { // --help or --version, printed by CLI11
             app.exit(error);
@@ -102,7 +84,8 @@ int main(int argc, char** argv) {
         if (convert.Parsed())
             return convert.Run();
         if (visits->parsed()) {
-            if (const auto failure = PrintHostVisits(std::cout, visitorLog, host, format))
+            if (const auto failure =
+                    PrintHostVisits(std::cout, visitorLog, host, format, CsvCellFormFor(raw)))
                 return Fail(*failure);
             return FinishOutput();
         }

@@ -48,6 +48,26 @@ IP address                                    Visits  Page Views  Bytes transfer
 tab\\x09cr\\x0Dlf\\x0A\\x9B\\x7Fback\\slash \"q\",c"$'\xe2\x80\xa8'"       1           1                10  10/Oct/2000\\x0A\\x85
 10.0.0.1                                          22           3                 7  " '' -- "$cli" analyze hostile.xml
 check "table holds no raw control character" free_of_controls "$work/out"
+expect "table with no row left keeps its heading" 0 "Total Visitors: 2\\x0D
+Total Pages: 4
+Total KB: 1
+
+IP address  Visits  Page Views  Bytes transfered  First Visit" '' -- "$cli" analyze --filter nowhere hostile.xml
+
+# Columns measured as a terminal shows them: East Asian wide characters take two, a combining
+# mark none.
+printf '%s' '<dataroot totalvisitors="2" totalpages="2" totalKB="1">' \
+    '<visitor host="例え.jp" visits="1" pages="1" bytes="5"><visits><visit date="10/Oct/2000"><cmd>GET</cmd><request>/日本語ページ</request><httpver>HTTP/1.1</httpver><httpcode>200</httpcode></visit></visits></visitor>' \
+    '<visitor host="'$'e\xcc\x81''.fr" visits="1" pages="1" bytes="6"/></dataroot>' >wide.xml
+expect "table aligns wide characters and combining marks" 0 "Total Visitors: 2
+Total Pages: 2
+Total KB: 1
+
+IP address  Visits  Page Views  Bytes transfered  First Visit
+例え.jp          1           1                 5  10/Oct/2000
+"$'e\xcc\x81'".fr             1           1                 6  " '' -- "$cli" analyze wide.xml
+expect "visits table aligns wide characters" 0 "Date         Method  Request        HTTP Version  Status  Referrer  Agent
+10/Oct/2000  GET     /日本語ページ  HTTP/1.1         200            " '' -- "$cli" visits wide.xml 例え.jp
 
 # CSV carries the data as it is, quoted as RFC 4180 says.
 expect "csv" 0 '' '' -- "$cli" analyze --format csv hostile.xml
@@ -72,12 +92,55 @@ check "json escapes C1, DEL and U+2028" grep -qF '"host":"tab\tcr\rlf\n\u009b\u0
 check "json holds no raw control character" free_of_controls "$work/out"
 check "json holds no raw line separator" free_of_separators "$work/out"
 
+# Cells a client chose, and a hand-edited count: a spreadsheet would run them as formulas, so
+# CSV writes them as text (after a '), unless --raw. A lone "-" and the counts stay as they are.
+printf '%s' '<dataroot totalvisitors="1" totalpages="1" totalKB="1">' \
+    '<visitor host="@evil" visits="=1+1" pages="2" bytes="-3"><visits><visit date="+10/Oct/2000">' \
+    '<cmd>GET</cmd><request>=HYPERLINK("http://x/","y")</request><httpver>HTTP/1.1</httpver>' \
+    '<httpcode>200</httpcode><referrer>-</referrer><agent>&#9;=1+1</agent></visit></visits></visitor>' \
+    '</dataroot>' >formula.xml
+while IFS='|' read -r name args asked record; do
+    # shellcheck disable=SC2086 # the options are words, and analyze takes no host
+    expect "$name" 0 '' EMPTY -- "$cli" $args formula.xml $asked
+    check "$name: the record" diff <(printf '%b\r\n' "$record") <(sed -n 2p "$work/out")
+done <<'ROWS'
+analyze csv marks formulas as text|analyze --format csv||'@evil,'=1+1,2,'-3,'+10/Oct/2000
+analyze csv --raw keeps them|analyze --format csv --raw||@evil,=1+1,2,-3,+10/Oct/2000
+visits csv marks formulas as text|visits --format csv|@evil|'+10/Oct/2000,GET,"'=HYPERLINK(""http://x/"",""y"")",HTTP/1.1,200,-,'\t=1+1
+visits csv --raw keeps them|visits --raw --format csv|@evil|+10/Oct/2000,GET,"=HYPERLINK(""http://x/"",""y"")",HTTP/1.1,200,-,\t=1+1
+ROWS
+
 # One host's visits: the same care in the table; the host asked for named safely.
 expect "visits" 0 '' EMPTY -- "$cli" visits hostile.xml "$host"
 check "visits table shows the date's controls" grep -qF '10/Oct/2000\x0A\x85' "$work/out"
 check "visits table holds no raw control character" free_of_controls "$work/out"
 expect "visits json" 0 '' EMPTY -- "$cli" visits --format json hostile.xml "$host"
 check "visits json escapes the host" grep -qF '{"host":"tab\tcr\rlf\n\u009b\u007fback\\slash \"q\",c\u2028","visits":[' "$work/out"
+# HOST as the table shows it, copied from there: its backslash stays one, its controls are
+# read back.
+shown_host='tab\x09cr\x0Dlf\x0A\x9B\x7Fback\slash "q",c'$'\xe2\x80\xa8'
+expect "visits of the host as the table shows it" 0 '' EMPTY -- "$cli" visits --format json hostile.xml "$shown_host"
+check "visits of the shown host: the host itself" grep -qF '{"host":"tab\tcr\rlf\n\u009b\u007fback\\slash \"q\",c\u2028","visits":[' "$work/out"
+expect "visits of a shown host not in the file names it as given" 1 EMPTY \
+    "tallyvane-cli: host 'tab\x09none' is not in visitor log 'hostile.xml'" \
+    -- "$cli" visits hostile.xml 'tab\x09none'
+# Hosts whose own text is what another's looks like in the table; the date tells which was read.
+printf '%s' '<dataroot>' \
+    '<visitor host="a\x09b"><visits><visit date="literal a\x09b"/></visits></visitor>' \
+    '<visitor host="a&#9;b"><visits><visit date="tab a b"/></visits></visitor>' \
+    '<visitor host="c&#9;d"><visits><visit date="tab c d"/></visits></visitor>' \
+    '<visitor host="e&#10;f"><visits><visit date="line feed e f"/></visits></visitor>' \
+    '<visitor host="g\h"><visits><visit date="backslash g h"/></visits></visitor>' \
+    '</dataroot>' >lookalikes.xml
+while IFS='|' read -r name host date; do
+    expect "visits: $name" 0 '' EMPTY -- "$cli" visits --format csv lookalikes.xml "$host"
+    check "visits: $name: its visit" test "$(sed -n 2p "$work/out")" = "$date,,,,,,"$'\r'
+done <<'ROWS'
+a host as the table shows it|c\x09d|tab c d
+hex digits in either case|e\x0af|line feed e f
+the host exactly as given before one shown so|a\x09b|literal a\x09b
+a backslash that escapes nothing|g\h|backslash g h
+ROWS
 expect "visits of a host with ESC" 1 EMPTY \
     "tallyvane-cli: host 'no\x1B[31msuch' is not in visitor log 'hostile.xml'" \
     -- "$cli" visits hostile.xml $'no\x1b[31msuch'

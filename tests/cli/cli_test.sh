@@ -78,6 +78,12 @@ expect "rejects over the access log" 1 '' "cannot write rejects file '$work/kept
     -- "$cli" convert --quiet --rejects "$work/kept.log" "$work/kept.log" "$work/never.xml"
 check "access log kept under --rejects" cmp -s "$log" "$work/kept.log"
 expect "--rejects without its file" 2 '' '.' -- "$cli" convert --rejects
+for spelling in --rejects= "--rejects ''"; do
+    if [ "$spelling" = --rejects= ]; then empty=(--rejects=); else empty=(--rejects ''); fi
+    expect "$spelling names no file" 2 '' "^tallyvane-cli: --rejects: '' names no file\$" \
+        -- "$cli" convert --quiet "${empty[@]}" "$log" "$work/never.xml"
+done
+check "nothing converted for an empty --rejects" test ! -e "$work/never.xml"
 
 # The idle rule: 10.0.0.1's four requests lie within 4 min 29 s, its longest pause 4 min 23 s.
 idle_rule() { echo "^tallyvane-cli: a visit ends after $1 without a request from that host\$"; }
@@ -92,6 +98,8 @@ for bad in 0 -5 +5 1.5 x '' 99999999999999999999; do
     expect "--idle-minutes '$bad' is a usage error" 2 '' "^tallyvane-cli: --idle-minutes takes a positive whole number of minutes, not '${bad//[+.]/\\&}'\$" \
         -- "$cli" convert --quiet --idle-minutes "$bad" "$log" "$work/never.xml"
 done
+expect "--idle-minutes= is an empty number" 2 '' "^tallyvane-cli: --idle-minutes takes a positive whole number of minutes, not ''\$" \
+    -- "$cli" convert --quiet --idle-minutes= "$log" "$work/never.xml"
 check "no visitor log for a bad --idle-minutes" test ! -e "$work/never.xml"
 expect "--idle-minutes without its number" 2 '' '.' -- "$cli" convert "$log" "$work/never.xml" --idle-minutes
 
@@ -279,6 +287,9 @@ expect "visits of a missing file" 1 EMPTY "^tallyvane-cli: cannot load visitor l
 expect "visits of a file with no dataroot" 1 EMPTY "no dataroot element" -- "$cli" visits "$work/other.xml" a
 expect "visits without a host" 2 '' 'HOST' -- "$cli" visits "$out"
 expect "visits with a bad format" 2 '' 'format' -- "$cli" visits --format xml "$out" 10.0.0.1
+expect "visits with --format=" 2 '' '^tallyvane-cli: --format:  not in' -- "$cli" visits --format= "$out" 10.0.0.1
+expect "visits --raw with the table" 2 '' "^tallyvane-cli: --raw: works with --format csv only, not with 'table'\$" \
+    -- "$cli" visits --raw "$out" 10.0.0.1
 printf '<dataroot><visitor host="a"/></dataroot>' >"$work/no-visits.xml"
 expect "visits of a host with none" 0 '^Date +Method' '' -- "$cli" visits "$work/no-visits.xml" a
 expect "help names visits" 0 'visits' '' -- "$cli" --help
@@ -314,6 +325,8 @@ file order without --sort||b.example A.example c.other a.example
 --filter ignores case|--filter EXAMPLE|b.example A.example a.example 
 --filter keeps the sorted order|--sort host --filter a.ex|A.example a.example 
 --filter matching nothing|--filter nowhere|
+--filter= is an empty filter, every host|--filter=|b.example A.example c.other a.example 
+--filter= keeps the file after -- a file|--filter= --|b.example A.example c.other a.example 
 --top after sorting|--sort bytes --top 2|c.other b.example 
 --top of the filtered rows|--filter example --top 1|b.example 
 --top past the rows|--top 99|b.example A.example c.other a.example 
@@ -337,6 +350,11 @@ done <<'ROWS'
 --top that is no number|--top ten|'ten' is not a positive whole number
 --top with a fraction|--top 1.5|'1.5' is not a positive whole number
 --filter without text takes the file as its text|--filter|VISITOR_LOG is required
+--format= is an empty format|--format=|^tallyvane-cli: --format:  not in \{table,csv,json\}$
+--sort= names no column|--sort=|^tallyvane-cli: --sort: '' is not one of
+--top= is no number|--top=|^tallyvane-cli: --top: '' is not a positive whole number$
+--raw with the table|--raw|^tallyvane-cli: --raw: works with --format csv only, not with 'table'$
+--raw with json|--raw --format json|^tallyvane-cli: --raw: works with --format csv only, not with 'json'$
 ROWS
 
 summary
