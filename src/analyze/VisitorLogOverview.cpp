@@ -5,8 +5,8 @@
 #include <unordered_map>
 
 #include "analyze/HostRanking.h"
+#include "analyze/VisitDate.h"
 #include "analyze/VisitorLogAnalysis.h"
-#include "convert/LocalTime.h"
 #include "convert/ScanText.h"
 
 namespace {
@@ -16,11 +16,6 @@ constexpr std::size_t kDeepestLevelRead = 4;
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 
-// The day series holds every day of the span, so its years are bounded: a stray year 2^31
-// would otherwise ask for a series longer than memory.
-constexpr int kFirstYearShown = 1;
-constexpr int kLastYearShown = 9999;
-
 // The hour and the day (from 1970-01-01) of a date as its clock wrote it.
 struct WallTime {
     int hour;
@@ -28,8 +23,8 @@ struct WallTime {
 };
 
 std::optional<WallTime> ReadWallTime(std::string_view date) {
-    const auto zoned = ReadZonedLogTime(date);
-    if (!zoned || zoned->time.year < kFirstYearShown || zoned->time.year > kLastYearShown)
+    const auto zoned = ReadVisitDate(date);
+    if (!zoned)
         return std::nullopt;
     // The seconds of the wall time read as if it were UTC: their day is the day written.
     const std::int64_t seconds = zoned->time.SecondsSinceEpoch();

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "convert/VisitRule.h"
+#include "analyze/VisitDate.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ std::vector<SortKey> SortKeys(std::span<const std::string_view> cells, CellKind 
     std::vector<SortKey> keys(cells.size());
     // Visitor logs are written in time order, so neighbouring dates mostly share a day, which
     // the reader then does not work out again.
-    CLogInstantReader instants;
+    CVisitInstantReader instants;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         SortKey& key = keys[i];
         key.row = i;

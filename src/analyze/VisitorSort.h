@@ -25,8 +25,9 @@ RowOrder FileOrder(std::size_t rowCount);
 // How the cells of a column compare.
 enum class CellKind { Text, Number, Instant };
 
-// The positions of cells sorted as kind has them: numbers as 64-bit numbers, instants as log
-// dates with their zone (so "13:55:36 -0700" and "22:55:36 +0200" are equal), text as bytes. A
+// The positions of cells sorted as kind has them: numbers as 64-bit numbers, instants as visit
+// dates with their zone, read as ReadVisitDate reads them (so "13:55:36 -0700" and
+// "22:55:36 +0200" are equal), text as bytes. A
 // cell that is no number or no readable date, the empty one among them, comes before every
 // number or date in ascending order, and such cells compare as text among themselves. Equal
 // cells keep their order in both directions, so reversing a sort moves only cells that differ.

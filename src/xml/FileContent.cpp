@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "xml/FileDescriptor.h"
@@ -16,13 +17,14 @@ void CFileContent::Close() {
     if (m_mapping)
         ::munmap(m_mapping, m_text.size());
     m_mapping = nullptr;
+    m_file.reset();
     m_text = {};
     m_read = std::string();
 }
 
 std::optional<std::string> CFileContent::Open(const std::string& path) {
     Close();
-    const CFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const CFileDescriptor& file = m_file.emplace(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.Get() < 0)
         return std::strerror(errno);
     struct stat st {};
@@ -48,6 +50,17 @@ std::optional<std::string> CFileContent::Open(const std::string& path) {
             break;
         m_read.append(chunk, static_cast<std::size_t>(got));
     }
+    m_file.reset();
     m_text = m_read;
     return std::nullopt;
+}
+
+bool CFileContent::CutShort() const {
+    if (m_guard.PagesLost())
+        return true;
+    // A cut inside the last page loses no page: the system shows zeros past the new end, and
+    // only the file's size tells.
+    struct stat st {};
+    return m_mapping && ::fstat(m_file->Get(), &st) == 0 &&
+           static_cast<std::uint64_t>(st.st_size) < m_text.size();
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "xml/FileDescriptor.h"
 #include "xml/MappingGuard.h"
 
 // The whole content of a file for reading. A regular file is mapped, so that its bytes come
@@ -20,14 +21,15 @@ public:
     std::optional<std::string> Open(const std::string& path);
     std::string_view Text() const { return m_text; }
     // Whether the file was cut short while its mapping was read: Text() then holds zeros where
-    // the lost bytes were, and must not be taken for the file. Ask before Close.
-    bool CutShort() const { return m_guard.PagesLost(); }
+    // the lost bytes were, and must not be taken for the file. Ask after reading, before Close.
+    bool CutShort() const;
     // Gives the content up before the object ends.
     void Close();
 
 private:
     std::string_view m_text;
     void* m_mapping = nullptr;
+    std::optional<CFileDescriptor> m_file; // kept open while mapped, to see the file's size now
     CMappingGuard m_guard;
     std::string m_read; // what could not be mapped
 };

@@ -32,6 +32,12 @@ std::string FaultOfRead(const CFileContent& content, std::string fault) {
 constexpr unsigned kParseOptions =
     pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
 
+// The content kept whole under an outline is what values are read from, and a value's text
+// may come in several pieces, whitespace-only ones among them (x<!-- --> <!-- -->y): every
+// piece is kept, which in content this small costs nothing that matters.
+constexpr unsigned kWholeContentParseOptions =
+    (kParseOptions & ~pugi::parse_ws_pcdata_single) | pugi::parse_ws_pcdata | pugi::parse_fragment;
+
 [[noreturn]] void ThrowMissing(const char* what) {
     throw CXmlError(E_POINTER_STATUS, std::string("XML cursor has no ") + what);
 }
@@ -140,10 +146,10 @@ std::string RestoreContents(const std::vector<std::pair<pugi::xml_node, XmlSpan>
     for (const auto& [element, span] : contents) {
         const std::string_view content = text.substr(span.begin, span.end - span.begin);
         pugi::xml_node parent = element;
-        if (std::string fault = ResultFault(
-                parent.append_buffer(content.data(), content.size(),
-                                     kParseOptions | pugi::parse_fragment, pugi::encoding_utf8),
-                content);
+        if (std::string fault =
+                ResultFault(parent.append_buffer(content.data(), content.size(),
+                                                 kWholeContentParseOptions, pugi::encoding_utf8),
+                            content);
             !fault.empty())
             return fault;
     }
@@ -347,7 +353,13 @@ std::string CXmlCursor::GetAttribute(std::string_view name) const {
 std::string CXmlCursor::GetText() const {
     if (!m_pCurrent)
         ThrowMissing("current element");
-    return m_pCurrent.text().get();
+    // A comment, an instruction or a CDATA section splits an element's text into pieces, and
+    // the value is all of them.
+    std::string text;
+    for (pugi::xml_node piece = m_pCurrent.first_child(); piece; piece = piece.next_sibling())
+        if (piece.type() == pugi::node_pcdata || piece.type() == pugi::node_cdata)
+            text += piece.value();
+    return text;
 }
 
 bool CXmlCursor::SetAttribute(std::string_view name, std::string_view value) {

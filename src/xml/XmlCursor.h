@@ -50,6 +50,8 @@ public:
     using ContentWanted = std::function<bool(const pugi::xml_node& element)>;
     // As LoadFileOutline, except that the elements at depth that wanted picks keep their whole
     // content: one visitor's visits can be read without the rest of the file taking memory.
+    // That content keeps every piece of text, whitespace-only ones too, so that GetText gives
+    // its values whole.
     bool LoadFileOutline(const std::string& path, std::size_t depth, const ContentWanted& wanted);
 
     // Write the whole document to path (see AtomicFileWriter.h for how). Throws CXmlError naming
@@ -77,7 +79,8 @@ public:
     // Throws E_POINTER when there is no current element.
     std::string GetAttribute(std::string_view name) const;
 
-    // Text of the current element (its first text or CDATA child), or "" when it has none.
+    // Text of the current element: all its text and CDATA children joined in order (comments and
+    // processing instructions left out), or "" when it has none.
     // Throws E_POINTER when there is no current element.
     std::string GetText() const;
 

@@ -133,6 +133,16 @@ TEST(HostVisits, Outcomes) {
          HostVisits::Outcome::Loaded,
          {"|P<T|||0042||  x <y> ", "||||||"},
          ""},
+        {"a value is every text and CDATA piece, comments and instructions left out",
+         "<dataroot><visitor host=\"a\"><visits><visit date=\"d1\"><cmd>GE<!-- c -->T</cmd>"
+         "<request>/a<![CDATA[&b]]>c</request><httpver>HTTP/<?pi x?>1.1</httpver>"
+         "<httpcode><![CDATA[2]]><![CDATA[00]]></httpcode><referrer>x<!-- c --> <!-- c -->y"
+         "</referrer><agent><![CDATA[]]>Agent <![CDATA[ ]]> </agent></visit></visits></visitor>"
+         "</dataroot>",
+         "a",
+         HostVisits::Outcome::Loaded,
+         {"d1|GET|/a&bc|HTTP/1.1|200|x y|Agent   "},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -61,6 +61,12 @@ const SortCase kSortCases[] = {
     {"empty and unreadable dates before every date", VisitorColumn::FirstVisit,
      {"10/Oct/2000:13:55:36 -0700", "", "yesterday", "32/Oct/2000:00:00:00 +0000"},
      {1, 3, 2, 0}, {0, 2, 3, 1}},
+    // The year as written counts, not the year of the instant in UTC.
+    {"dates written outside the years 1-9999 before every date", VisitorColumn::FirstVisit,
+     {"10/Oct/2000:13:55:36 -0700", "10/Oct/0:10:00:00 +0000", "10/Oct/-1:10:00:00 +0000",
+      "10/Oct/99999:10:00:00 +0000", "01/Jan/0001:00:00:00 +0100", "31/Dec/9999:23:59:59 -0100",
+      "01/Jan/10000:00:00:00 +0100"},
+     {6, 2, 1, 3, 4, 0, 5}, {5, 0, 4, 3, 1, 2, 6}},
     {"hosts as text", VisitorColumn::Host,
      {"b", "a", "B", "10.0.0.9", "10.0.0.10", "::1"},
      {4, 3, 5, 2, 1, 0}, {0, 1, 2, 5, 3, 4}},
