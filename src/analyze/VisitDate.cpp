@@ -15,16 +15,32 @@ constexpr std::int64_t SecondsAtNewYear(int year) {
            kSecondsPerDay;
 }
 
-// A zone of a sign and four characters moves a written time by 99 hours 99 minutes at most, so
-// an instant more than five days inside the years was written inside them, and only one near
-// their ends needs its written year read.
-constexpr std::int64_t kZoneReach = 5 * 86400;
+// A zone is a sign, hours 00-23 and minutes 00-59 ("+9999" names no place on Earth), so it moves
+// a written time by less than a day: an instant more than a day inside the years was written
+// inside them, and only one near their ends needs its written year read.
+constexpr std::int64_t kZoneReach = 86400;
 constexpr std::int64_t kFirstSureInstant = SecondsAtNewYear(kFirstYear) + kZoneReach;
 constexpr std::int64_t kLastSureInstant = SecondsAtNewYear(kLastYear + 1) - kZoneReach;
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether the date ends in a zone as above, after a blank.
+bool HasReadableZone(std::string_view date) {
+    if (date.size() < 6 || date[date.size() - 6] != ' ')
+        return false;
+    const std::string_view zone = date.substr(date.size() - 5);
+    return (zone[0] == '+' || zone[0] == '-') && IsDigit(zone[1]) && IsDigit(zone[2]) &&
+           IsDigit(zone[3]) && IsDigit(zone[4]) && (zone[1] - '0') * 10 + (zone[2] - '0') <= 23 &&
+           zone[3] <= '5';
+}
 
 } // namespace
 
 std::optional<ZonedLogTime> ReadVisitDate(std::string_view date) {
+    if (!HasReadableZone(date))
+        return std::nullopt;
     const std::optional<ZonedLogTime> zoned = ReadZonedLogTime(date);
     if (!zoned || zoned->time.year < kFirstYear || zoned->time.year > kLastYear)
         return std::nullopt;
@@ -33,7 +49,9 @@ std::optional<ZonedLogTime> ReadVisitDate(std::string_view date) {
 
 std::optional<std::int64_t> CVisitInstantReader::Read(std::string_view date) {
     const std::optional<std::int64_t> instant = m_instants.Read(date);
-    if (!instant || (*instant >= kFirstSureInstant && *instant < kLastSureInstant))
+    if (!instant || !HasReadableZone(date))
+        return std::nullopt;
+    if (*instant >= kFirstSureInstant && *instant < kLastSureInstant)
         return instant;
     return ReadVisitDate(date) ? instant : std::nullopt;
 }
