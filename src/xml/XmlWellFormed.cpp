@@ -585,8 +585,7 @@ private:
     void Doctype() {
         m_doctypeStart = m_pos;
         m_pos += 9;
-        if (!SkipSpace())
-            Fail(m_pos, "malformed DOCTYPE");
+        RequireSpace("malformed DOCTYPE");
         Name("malformed DOCTYPE");
         const bool spaced = SkipSpace();
         if (spaced && (LooksAt("SYSTEM") || LooksAt("PUBLIC"))) {
@@ -746,8 +745,8 @@ private:
     // sequence (','), never both, and any of them marked '?', '*' or '+'. Groups nest on a stack
     // of their separators rather than by recursion, so that a deep model costs memory only.
     void ChildElements(const char* malformed) {
-        std::vector<char> separators(1,
-                                     '\0'); // of the open groups, innermost last; '\0' until known
+        // Of the open groups, innermost last; '\0' until a group has a second particle.
+        std::vector<char> separators(1, '\0');
         for (;;) {
             SkipSpace();
             if (LooksAtByte('(')) {
