@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "xml/XmlNameChar.h"
 #include "xml/XmlText.h"
 
 namespace {
@@ -41,27 +42,31 @@ constexpr ByteSet kSingleLiteralStops = StopsAt("'");
 constexpr ByteSet kCommentStops = StopsAt("-");
 constexpr ByteSet kInstructionStops = StopsAt("?");
 constexpr ByteSet kCdataStops = StopsAt("]");
-constexpr ByteSet kDeclarationStops = StopsAt("\"'>%");
 
-// XML names, narrowed to ASCII; every non-ASCII character (valid UTF-8) is taken as a name
-// character, which is more than XML allows but never less.
-constexpr ByteSet NameBytes(bool start) {
+// The ASCII name characters, looked up at a byte's cost: names in visitor logs are ASCII, and
+// decoding each of their characters would slow the whole check. Bytes from 0x80 are false here
+// and go to the full ranges.
+constexpr ByteSet AsciiNameBytes(bool (*isNameCharacter)(char32_t)) {
     ByteSet bytes{};
-    for (int b = 'a'; b <= 'z'; ++b)
-        bytes[b] = bytes[b - 'a' + 'A'] = true;
-    bytes['_'] = bytes[':'] = true;
-    for (int b = 0x80; b < 0x100; ++b)
-        bytes[b] = true;
-    if (!start) {
-        for (int b = '0'; b <= '9'; ++b)
-            bytes[b] = true;
-        bytes['-'] = bytes['.'] = true;
-    }
+    for (int b = 0; b < 0x80; ++b)
+        bytes[b] = isNameCharacter(static_cast<char32_t>(b));
     return bytes;
 }
 
-constexpr ByteSet kNameStart = NameBytes(true);
-constexpr ByteSet kNameChar = NameBytes(false);
+constexpr ByteSet kNameStart = AsciiNameBytes(IsNameStartChar);
+constexpr ByteSet kNameChar = AsciiNameBytes(IsNameChar);
+
+// PubidChar: a public identifier is ASCII letters, digits, space, LF, CR and a few marks.
+constexpr ByteSet PublicIdBytes() {
+    ByteSet bytes{};
+    for (int b = 0; b < 0x80; ++b)
+        bytes[b] = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9');
+    for (const char c : std::string_view(" \r\n-'()+,./:=?;!*#@$_%"))
+        bytes[static_cast<unsigned char>(c)] = true;
+    return bytes;
+}
+
+constexpr ByteSet kPublicIdChars = PublicIdBytes();
 
 constexpr bool IsSpace(unsigned char b) {
     return b == ' ' || b == '\t' || b == '\n' || b == '\r';
@@ -89,9 +94,24 @@ bool IsEncodingName(std::string_view name) {
            });
 }
 
+// The code point of a valid UTF-8 sequence of two to four bytes.
+char32_t CodePointOf(std::string_view sequence) {
+    const auto lead = static_cast<unsigned char>(sequence.front());
+    char32_t cp = lead & (sequence.size() == 2 ? 0x1F : sequence.size() == 3 ? 0x0F : 0x07);
+    for (const char continuation : sequence.substr(1))
+        cp = (cp << 6) | (static_cast<unsigned char>(continuation) & 0x3F);
+    return cp;
+}
+
 std::string CodePointName(std::uint32_t cp) {
     char name[16];
     std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(cp));
+    return name;
+}
+
+std::string ByteName(unsigned char b) {
+    char name[8];
+    std::snprintf(name, sizeof name, "0x%02X", static_cast<unsigned>(b));
     return name;
 }
 
@@ -229,6 +249,9 @@ private:
     // Length of the valid UTF-8 sequence of an XML character at m_pos (a byte >= 0x80).
     std::size_t MultiByteCharacter() const {
         const unsigned char lead = Byte(m_pos);
+        if (!m_asciiEncoding.empty())
+            Fail(m_pos, "byte " + ByteName(lead) + " is not ASCII, but the declared encoding is '" +
+                            Excerpt(m_asciiEncoding) + "'");
         const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
         const std::string_view sequence = m_text.substr(m_pos, length);
         if (!IsValidUtf8(sequence))
@@ -262,19 +285,49 @@ private:
         }
     }
 
-    bool AtNameStart() const { return !AtEnd() && kNameStart[Byte(m_pos)]; }
+    // Length of the name character at m_pos (a NameStartChar when start), 0 when there is none.
+    std::size_t NameCharacterLength(bool start) const {
+        if (AtEnd())
+            return 0;
+        const unsigned char b = Byte(m_pos);
+        if (b < 0x80)
+            return (start ? kNameStart : kNameChar)[b] ? 1 : 0;
+        const std::size_t length = MultiByteCharacter();
+        const char32_t c = CodePointOf(m_text.substr(m_pos, length));
+        return (start ? IsNameStartChar(c) : IsNameChar(c)) ? length : 0;
+    }
+
+    bool AtNameStart() const { return NameCharacterLength(true) != 0; }
 
     std::string_view Name(const char* missing) {
-        const std::size_t start = m_pos;
         if (!AtNameStart())
             Fail(m_pos, missing);
-        while (!AtEnd() && kNameChar[Byte(m_pos)])
-            m_pos += Byte(m_pos) >= 0x80 ? MultiByteCharacter() : 1;
-        return m_text.substr(start, m_pos - start);
+        return NameFromHere();
+    }
+
+    // The name (or name token) at m_pos, its first character known to be a name character.
+    // Nothing that may follow a name is beyond ASCII, so such a character right after one is a
+    // character the name may not hold.
+    std::string_view NameFromHere() {
+        const std::size_t start = m_pos;
+        for (;;) {
+            while (!AtEnd() && kNameChar[Byte(m_pos)])
+                ++m_pos;
+            if (AtEnd() || Byte(m_pos) < 0x80)
+                return m_text.substr(start, m_pos - start);
+            const std::size_t length = MultiByteCharacter();
+            const char32_t c = CodePointOf(m_text.substr(m_pos, length));
+            if (!IsNameChar(c))
+                Fail(m_pos, "character " + CodePointName(c) + " is not allowed in a name");
+            m_pos += length;
+        }
     }
 
     // A reference at '&': one of the five predefined entities or a character reference to a
-    // character XML allows. Nothing else is declared, so nothing else may be referred to.
+    // character XML allows. Nothing else is declared, so nothing else may be referred to, unless
+    // the DOCTYPE names an external subset and the document does not call itself standalone:
+    // the entity may then be declared there, as xmllint also allows. That subset is never read,
+    // so such a reference is never expanded; the document keeps it as written.
     void Reference() {
         const std::size_t start = m_pos++;
         if (LooksAtByte('#')) {
@@ -309,7 +362,9 @@ private:
         if (!LooksAtByte(';'))
             Fail(start, "'&' that does not start a reference (write it as '&amp;')");
         ++m_pos;
-        if (name != "amp" && name != "lt" && name != "gt" && name != "quot" && name != "apos")
+        const bool predefined =
+            name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
+        if (!predefined && (!m_externalSubset || m_standalone))
             Fail(start, "undefined entity '&" + Excerpt(name) + ";'");
     }
 
@@ -481,10 +536,13 @@ private:
             const std::string_view encoding = DeclarationValue(start);
             if (!IsEncodingName(encoding))
                 Fail(encodingAt, "malformed encoding name");
-            if (!EqualsIgnoringCase(encoding, "UTF-8") &&
-                !EqualsIgnoringCase(encoding, "US-ASCII") && !EqualsIgnoringCase(encoding, "ASCII"))
+            const bool ascii =
+                EqualsIgnoringCase(encoding, "US-ASCII") || EqualsIgnoringCase(encoding, "ASCII");
+            if (!ascii && !EqualsIgnoringCase(encoding, "UTF-8"))
                 Fail(encodingAt, "encoding '" + Excerpt(encoding) +
                                      "' is not supported; a visitor log is UTF-8");
+            if (ascii)
+                m_asciiEncoding = encoding;
             spaced = SkipSpace();
         }
         if (spaced && LooksAt("standalone")) {
@@ -493,6 +551,7 @@ private:
             const std::string_view standalone = DeclarationValue(start);
             if (standalone != "yes" && standalone != "no")
                 Fail(standaloneAt, "standalone must be 'yes' or 'no'");
+            m_standalone = standalone == "yes";
             SkipSpace();
         }
         if (!LooksAt("?>"))
@@ -524,47 +583,86 @@ private:
     // not declare entities: their expansion is where XML parsers have been made to blow up or
     // leak files, and a visitor log has no use for them.
     void Doctype() {
-        const std::size_t start = m_pos;
+        m_doctypeStart = m_pos;
         m_pos += 9;
-        if (!SkipSpace())
-            Fail(m_pos, "malformed DOCTYPE");
+        RequireSpace("malformed DOCTYPE");
         Name("malformed DOCTYPE");
         const bool spaced = SkipSpace();
-        const bool system = LooksAt("SYSTEM");
-        if (spaced && (system || LooksAt("PUBLIC"))) {
-            m_pos += 6;
-            for (int literals = system ? 1 : 2; literals > 0; --literals) {
-                if (!SkipSpace())
-                    Fail(m_pos, "malformed DOCTYPE");
-                Literal(start);
-            }
+        if (spaced && (LooksAt("SYSTEM") || LooksAt("PUBLIC"))) {
+            ExternalId(false, "malformed DOCTYPE");
+            m_externalSubset = true;
             SkipSpace();
         }
         if (LooksAtByte('[')) {
             ++m_pos;
-            InternalSubset(start);
+            InternalSubset();
             SkipSpace();
         }
         if (AtEnd())
-            Fail(start, "DOCTYPE is not closed");
+            Fail(m_doctypeStart, "DOCTYPE is not closed");
         Expect('>', m_pos, "malformed DOCTYPE");
     }
 
-    void Literal(std::size_t doctypeStart) {
+    // What is at m_pos cannot go on the DOCTYPE or declaration being read. A '%' there is a
+    // parameter entity reference, which nothing here declares.
+    [[noreturn]] void FailInDoctype(const char* malformed) const {
+        if (AtEnd())
+            Fail(m_doctypeStart, "DOCTYPE is not closed");
+        Fail(m_pos, LooksAtByte('%') ? "parameter entity references are not supported" : malformed);
+    }
+
+    void RequireSpace(const char* malformed) {
+        if (!SkipSpace())
+            FailInDoctype(malformed);
+    }
+
+    // SYSTEM and a literal, or PUBLIC, a public id and a literal, which a notation may leave out.
+    void ExternalId(bool publicIdAlone, const char* malformed) {
+        const bool system = LooksAt("SYSTEM");
+        if (!system && !LooksAt("PUBLIC"))
+            FailInDoctype(malformed);
+        m_pos += 6;
+        RequireSpace(malformed);
+        if (!system) {
+            PublicIdLiteral(malformed);
+            const bool spaced = SkipSpace();
+            const bool literal = LooksAtByte('"') || LooksAtByte('\'');
+            if (publicIdAlone && !literal)
+                return;
+            if (!spaced)
+                FailInDoctype(malformed);
+        }
+        Literal(malformed);
+    }
+
+    void Literal(const char* malformed) {
         if (!LooksAtByte('"') && !LooksAtByte('\''))
-            Fail(m_pos, "malformed DOCTYPE");
+            FailInDoctype(malformed);
         const char quote = m_text[m_pos++];
         ScanCharacters(quote == '"' ? kDoubleLiteralStops : kSingleLiteralStops);
         if (AtEnd())
-            Fail(doctypeStart, "DOCTYPE is not closed");
+            Fail(m_doctypeStart, "DOCTYPE is not closed");
         ++m_pos;
     }
 
-    void InternalSubset(std::size_t doctypeStart) {
+    void PublicIdLiteral(const char* malformed) {
+        if (!LooksAtByte('"') && !LooksAtByte('\''))
+            FailInDoctype(malformed);
+        const char quote = m_text[m_pos++];
+        while (!AtEnd() && m_text[m_pos] != quote && kPublicIdChars[Byte(m_pos)])
+            ++m_pos;
+        if (AtEnd())
+            Fail(m_doctypeStart, "DOCTYPE is not closed");
+        if (m_text[m_pos] != quote)
+            Fail(m_pos, "malformed public identifier");
+        ++m_pos;
+    }
+
+    void InternalSubset() {
         for (;;) {
             SkipSpace();
             if (AtEnd())
-                Fail(doctypeStart, "DOCTYPE is not closed");
+                Fail(m_doctypeStart, "DOCTYPE is not closed");
             if (LooksAtByte(']')) {
                 ++m_pos;
                 return;
@@ -577,28 +675,191 @@ private:
                 Comment();
             else if (LooksAt("<?"))
                 ProcessingInstruction();
-            else if (LooksAt("<!ELEMENT") || LooksAt("<!ATTLIST") || LooksAt("<!NOTATION"))
-                MarkupDeclaration(doctypeStart);
+            else if (LooksAt("<!ELEMENT"))
+                ElementDeclaration();
+            else if (LooksAt("<!ATTLIST"))
+                AttributeListDeclaration();
+            else if (LooksAt("<!NOTATION"))
+                NotationDeclaration();
             else
                 Fail(m_pos, "malformed DOCTYPE");
         }
     }
 
-    // <!ELEMENT, <!ATTLIST or <!NOTATION, up to its closing '>' outside quotes.
-    void MarkupDeclaration(std::size_t doctypeStart) {
-        m_pos += 2;
+    std::string_view DeclarationName(const char* malformed) {
+        if (!AtNameStart())
+            FailInDoctype(malformed);
+        return NameFromHere();
+    }
+
+    void EndOfDeclaration(const char* malformed) {
+        SkipSpace();
+        if (!LooksAtByte('>'))
+            FailInDoctype(malformed);
+        ++m_pos;
+    }
+
+    // <!ELEMENT name EMPTY>, ANY, mixed content or a model of child elements.
+    void ElementDeclaration() {
+        constexpr const char* malformed = "malformed element declaration";
+        m_pos += 9;
+        RequireSpace(malformed);
+        DeclarationName(malformed);
+        RequireSpace(malformed);
+        if (LooksAtByte('(')) {
+            ++m_pos;
+            SkipSpace();
+            if (LooksAt("#PCDATA"))
+                MixedContent(malformed);
+            else
+                ChildElements(malformed);
+        } else {
+            const std::size_t keywordAt = m_pos;
+            const std::string_view keyword = DeclarationName(malformed);
+            if (keyword != "EMPTY" && keyword != "ANY")
+                Fail(keywordAt, malformed);
+        }
+        EndOfDeclaration(malformed);
+    }
+
+    // From #PCDATA: (#PCDATA), (#PCDATA)*, or (#PCDATA | name | ...)* where the '*' is a must.
+    void MixedContent(const char* malformed) {
+        m_pos += 7;
+        bool named = false;
+        for (SkipSpace(); LooksAtByte('|'); SkipSpace()) {
+            ++m_pos;
+            SkipSpace();
+            DeclarationName(malformed);
+            named = true;
+        }
+        if (!LooksAtByte(')'))
+            FailInDoctype(malformed);
+        ++m_pos;
+        if (LooksAtByte('*'))
+            ++m_pos;
+        else if (named)
+            FailInDoctype(malformed);
+    }
+
+    // From the first particle after '(': names and groups, each group a choice ('|') or a
+    // sequence (','), never both, and any of them marked '?', '*' or '+'. Groups nest on a stack
+    // of their separators rather than by recursion, so that a deep model costs memory only.
+    void ChildElements(const char* malformed) {
+        // Of the open groups, innermost last; '\0' until a group has a second particle.
+        std::vector<char> separators(1, '\0');
         for (;;) {
-            ScanCharacters(kDeclarationStops);
-            if (AtEnd())
-                Fail(doctypeStart, "DOCTYPE is not closed");
+            SkipSpace();
+            if (LooksAtByte('(')) {
+                ++m_pos;
+                separators.push_back('\0');
+                continue;
+            }
+            DeclarationName(malformed);
+            SkipOccurrence();
+            for (SkipSpace(); LooksAtByte(')'); SkipSpace()) {
+                ++m_pos;
+                SkipOccurrence();
+                separators.pop_back();
+                if (separators.empty())
+                    return;
+            }
+            const char separator = AtEnd() ? '\0' : m_text[m_pos];
+            if ((separator != ',' && separator != '|') ||
+                (separators.back() != '\0' && separators.back() != separator))
+                FailInDoctype(malformed);
+            separators.back() = separator;
+            ++m_pos;
+        }
+    }
+
+    void SkipOccurrence() {
+        if (LooksAtByte('?') || LooksAtByte('*') || LooksAtByte('+'))
+            ++m_pos;
+    }
+
+    // <!ATTLIST element, then name, type and default of each attribute. A default value is
+    // refused as entity declarations are: it would put in the document an attribute the text
+    // does not show, and a visitor log is read as it is written. #REQUIRED and #IMPLIED add
+    // nothing and are taken.
+    void AttributeListDeclaration() {
+        constexpr const char* malformed = "malformed attribute-list declaration";
+        m_pos += 9;
+        RequireSpace(malformed);
+        DeclarationName(malformed);
+        for (;;) {
+            const bool spaced = SkipSpace();
             if (LooksAtByte('>')) {
                 ++m_pos;
                 return;
             }
-            if (LooksAtByte('%'))
-                Fail(m_pos, "parameter entity references are not supported");
-            Literal(doctypeStart);
+            if (!spaced)
+                FailInDoctype(malformed);
+            const std::string_view attribute = DeclarationName(malformed);
+            RequireSpace(malformed);
+            AttributeType(malformed);
+            RequireSpace(malformed);
+            if (LooksAt("#REQUIRED"))
+                m_pos += 9;
+            else if (LooksAt("#IMPLIED"))
+                m_pos += 8;
+            else if (LooksAt("#FIXED") || LooksAtByte('"') || LooksAtByte('\''))
+                Fail(m_pos,
+                     "default value of attribute '" + Excerpt(attribute) + "' is not supported");
+            else
+                FailInDoctype(malformed);
         }
+    }
+
+    // CDATA, a tokenized type, an enumeration of name tokens, or NOTATION and a list of names.
+    void AttributeType(const char* malformed) {
+        if (LooksAtByte('(')) {
+            Alternatives(true, malformed);
+            return;
+        }
+        const std::size_t typeAt = m_pos;
+        const std::string_view type = DeclarationName(malformed);
+        if (type == "NOTATION") {
+            RequireSpace(malformed);
+            Alternatives(false, malformed);
+            return;
+        }
+        static constexpr std::string_view kTypes[] = {"CDATA",  "ID",       "IDREF",   "IDREFS",
+                                                      "ENTITY", "ENTITIES", "NMTOKEN", "NMTOKENS"};
+        if (std::ranges::find(kTypes, type) == std::end(kTypes))
+            Fail(typeAt, malformed);
+    }
+
+    // ( a | b | ... ) of names or, with nameTokens, of name tokens, which may start with any
+    // name character.
+    void Alternatives(bool nameTokens, const char* malformed) {
+        if (!LooksAtByte('('))
+            FailInDoctype(malformed);
+        ++m_pos;
+        for (;;) {
+            SkipSpace();
+            if (NameCharacterLength(!nameTokens) == 0)
+                FailInDoctype(malformed);
+            NameFromHere();
+            SkipSpace();
+            if (LooksAtByte(')')) {
+                ++m_pos;
+                return;
+            }
+            if (!LooksAtByte('|'))
+                FailInDoctype(malformed);
+            ++m_pos;
+        }
+    }
+
+    // <!NOTATION name and a SYSTEM or PUBLIC id, which is only a name: nothing is fetched.
+    void NotationDeclaration() {
+        constexpr const char* malformed = "malformed notation declaration";
+        m_pos += 10;
+        RequireSpace(malformed);
+        DeclarationName(malformed);
+        RequireSpace(malformed);
+        ExternalId(true, malformed);
+        EndOfDeclaration(malformed);
     }
 
     std::size_t OffsetOf(std::string_view part) const {
@@ -611,7 +872,11 @@ private:
     AttributeNames m_attributes;
     std::size_t m_listedDepth = 0; // none: the root element is level 1
     std::vector<XmlSpan>* m_deeper = nullptr;
-    std::size_t m_contentStart = 0; // of the open element at m_listedDepth
+    std::size_t m_contentStart = 0;   // of the open element at m_listedDepth
+    std::string_view m_asciiEncoding; // the declared encoding when it is ASCII
+    bool m_standalone = false;        // standalone="yes"
+    bool m_externalSubset = false;    // the DOCTYPE names one
+    std::size_t m_doctypeStart = 0;
 };
 
 } // namespace

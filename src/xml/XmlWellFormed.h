@@ -13,9 +13,10 @@ struct XmlFault {
 };
 
 // The first fault, in document order, that keeps text from being a well-formed XML 1.0
-// document as a visitor log may be one: UTF-8 (or ASCII) only, and no entity declarations.
-// nullopt when there is none. pugixml takes many malformed texts as they come, so this runs
-// first; it reads the bytes once, keeps no copy, and never expands or fetches anything.
+// document as a visitor log may be one: UTF-8 (or ASCII) only, no entity declarations and no
+// attribute defaults. nullopt when there is none. pugixml takes many malformed texts as they
+// come, so this runs first; it reads the bytes once, keeps no copy, and never expands or fetches
+// anything.
 std::optional<XmlFault> FindWellFormednessFault(std::string_view text);
 
 // Bytes [begin, end) of a document.

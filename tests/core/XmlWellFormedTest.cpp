@@ -77,8 +77,12 @@ const std::vector<Case>& Cases() {
         {"DOCTYPE with a PUBLIC id",
          "<!DOCTYPE d PUBLIC \"-//Example//Visitors//EN\" 'visitors.dtd'><d/>", nullptr, 0},
         {"DOCTYPE with declarations but no entities",
-         "<!DOCTYPE d [\n<!ELEMENT d EMPTY>\n<!ATTLIST d a CDATA \"x>y\">\n<!-- c -->\n<?pi?>\n]>\n"
-         "<d/>",
+         "<!DOCTYPE d [\n<!ELEMENT d EMPTY>\n<!ELEMENT e ANY >\n<!ELEMENT f (#PCDATA)>\n"
+         "<!ELEMENT g ( #PCDATA | e |f )*>\n<!ELEMENT h (e, (f | g)*, (e)+, h?)>\n"
+         "<!ATTLIST d a CDATA #IMPLIED b ID #REQUIRED\n c (x|1|-y) #IMPLIED n NOTATION ( n ) "
+         "#IMPLIED>\n"
+         "<!ATTLIST e>\n<!NOTATION n SYSTEM \"x>y\">\n<!NOTATION p PUBLIC '-//p//EN'>\n"
+         "<!NOTATION q PUBLIC \"it's\" 'q.dtd'>\n<!-- c -->\n<?pi?>\n]>\n<d/>",
          nullptr, 0},
         {"multi-line attribute values", "<d a=\"line one\nline two\r\nthree\"\n   b='\t'/>",
          nullptr, 0},
@@ -87,7 +91,16 @@ const std::vector<Case>& Cases() {
         {"UTF-8 in names, values and text",
          "<caf\xC3\xA9 n\xC3\xA9=\"\xE2\x82\xAC \xF0\x9F\x98\x80\">\xE4\xB8\xAD</caf\xC3\xA9>",
          nullptr, 0},
-        {"name characters", Doc("<_a.b-1 x_y=\"\" Z9=\"\"></_a.b-1   >"), nullptr, 0},
+        {"name characters",
+         Doc("<_a.b-1 x_y=\"\" Z9=\"\" \xC3\x80\xC2\xB7\xCC\x80\xE2\x80\xBF=\"\" "
+             "\xF0\x90\x80\x80\xF3\xAF\xBF\xBF=\"\" \xEF\xA4\x80\xE2\x80\x8C=\"\"></_a.b-1   >"),
+         nullptr, 0},
+        {"undeclared entity an external subset may declare",
+         "<!DOCTYPE dataroot SYSTEM \"visitors.dtd\"><dataroot>&foo;</dataroot>", nullptr, 0},
+        {"undeclared entity in a value, PUBLIC subset, standalone=\"no\"",
+         "<?xml version=\"1.0\" standalone=\"no\"?>\n"
+         "<!DOCTYPE d PUBLIC \"-//x//EN\" \"x.dtd\" [<!ELEMENT d ANY>]>\n<d a=\"&foo;\"/>",
+         nullptr, 0},
         {"whitespace-only text", Doc("<agent>   </agent>\t\r\n<referrer>\n</referrer>"), nullptr,
          0},
         {"many attributes", Doc(ManyAttributes(40, false)), nullptr, 0},
@@ -129,6 +142,24 @@ const std::vector<Case>& Cases() {
         {"undefined entity", Doc("<a>&nbsp;</a>"), "undefined entity '&nbsp;'", 3},
         {"undefined entity in a value", Doc("<a t=\"&copy;\"/>"), "undefined entity '&copy;'", 3},
         {"entity names are case-sensitive", Doc("<a>&AMP;</a>"), "undefined entity '&AMP;'", 3},
+
+        // Names: NameStartChar and NameChar.
+        {"U+00D7 in an element name",
+         Doc("<a\xC3\x97"
+             "b/>"),
+         "character U+00D7 is not allowed in a name", 3},
+        {"U+0085 in an attribute name", Doc("<a b\xC2\x85=\"1\"/>"),
+         "character U+0085 is not allowed in a name", 3},
+        {"U+2000 in the DOCTYPE name", "<!DOCTYPE d\xE2\x80\x80>\n<d/>",
+         "character U+2000 is not allowed in a name", 1},
+        {"U+2028 in an instruction target", Doc("<?pi\xE2\x80\xA8?>"),
+         "character U+2028 is not allowed in a name", 3},
+        {"U+F0000 in a name", Doc("<a\xF3\xB0\x80\x80/>"),
+         "character U+F0000 is not allowed in a name", 3},
+        {"U+00B7 starting a name",
+         Doc("<\xC2\xB7"
+             "a/>"),
+         "'<' that does not start a tag", 3},
 
         // Tags and attributes.
         {"'<' in an attribute value", Doc("<a title=\"x<y\"/>"), "'<' in an attribute value", 3},
@@ -197,6 +228,48 @@ const std::vector<Case>& Cases() {
         {"two DOCTYPEs", "<!DOCTYPE d>\n<!DOCTYPE d>\n<d/>", "a second DOCTYPE", 2},
         {"DOCTYPE inside the root", Doc("<!DOCTYPE d>"), "'<!' in an element starts neither", 3},
 
+        // Markup declarations.
+        {"'[' in an element declaration's name",
+         "<!DOCTYPE dataroot [\n<!ELEMENT dataroo[t ANY>\n]>\n<dataroot/>",
+         "malformed element declaration", 2},
+        {"content keyword in lower case", "<!DOCTYPE d [<!ELEMENT d any>]><d/>",
+         "malformed element declaration", 1},
+        {"mixed content without '*'", "<!DOCTYPE d [\n<!ELEMENT d (#PCDATA|a)>]><d/>",
+         "malformed element declaration", 2},
+        {"choice and sequence in one group", "<!DOCTYPE d [<!ELEMENT d (a, b | c)>]><d/>",
+         "malformed element declaration", 1},
+        {"empty content group", "<!DOCTYPE d [<!ELEMENT d ()>]><d/>",
+         "malformed element declaration", 1},
+        {"deep content model left open",
+         "<!DOCTYPE d [<!ELEMENT d " + std::string(100000, '(') + "a" + std::string(99999, ')') +
+             ">]><d/>",
+         "malformed element declaration", 1},
+        {"unknown attribute type", "<!DOCTYPE d [<!ATTLIST d a cdata #IMPLIED>]><d/>",
+         "malformed attribute-list declaration", 1},
+        {"attribute without a default declaration", "<!DOCTYPE d [<!ATTLIST d a CDATA>]><d/>",
+         "malformed attribute-list declaration", 1},
+        {"attribute definitions run together",
+         "<!DOCTYPE d [<!ATTLIST d a CDATA #IMPLIEDb ID #REQUIRED>]><d/>",
+         "malformed attribute-list declaration", 1},
+        {"notation without an id", "<!DOCTYPE d [<!NOTATION n>]><d/>",
+         "malformed notation declaration", 1},
+        {"'{' in a public id", "<!DOCTYPE d PUBLIC \"-//x{\" \"y\"><d/>",
+         "malformed public identifier", 1},
+        {"UTF-8 in a notation's public id",
+         "<!DOCTYPE d [\n<!NOTATION n PUBLIC \"caf\xC3\xA9\">]><d/>", "malformed public identifier",
+         2},
+
+        // An encoding declared ASCII.
+        {"UTF-8 in text of a US-ASCII document",
+         "<?xml version=\"1.0\" encoding=\"US-ASCII\"?>\n<d>\ncaf\xC3\xA9</d>",
+         "byte 0xC3 is not ASCII, but the declared encoding is 'US-ASCII'", 3},
+        {"UTF-8 in a comment of an ascii document",
+         "<?xml version=\"1.0\" encoding=\"ascii\"?>\n<d/>\n<!-- \xE2\x82\xAC -->",
+         "byte 0xE2 is not ASCII", 3},
+        {"UTF-8 in a name of an ASCII document with a byte order mark",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ASCII\"?>\n<caf\xC3\xA9/>",
+         "byte 0xC3 is not ASCII", 2},
+
         // Refused by choice: entity declarations, encodings other than UTF-8.
         {"entity declaration",
          "<?xml version=\"1.0\"?>\n<!DOCTYPE d [\n<!ENTITY a \"x\">\n]>\n<d>&a;</d>",
@@ -210,6 +283,13 @@ const std::vector<Case>& Cases() {
          "entity declarations are not supported", 2, Xmllint::AcceptsButWeDoNot},
         {"parameter entity", "<!DOCTYPE d [<!ENTITY % p \"<!ELEMENT d ANY>\">]><d/>",
          "entity declarations are not supported", 1, Xmllint::AcceptsButWeDoNot},
+        {"attribute default",
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE dataroot [\n<!ATTLIST visitor visits CDATA "
+         "\"7\">\n]>\n"
+         "<dataroot><visitor/></dataroot>",
+         "default value of attribute 'visits' is not supported", 3, Xmllint::AcceptsButWeDoNot},
+        {"fixed attribute value", "<!DOCTYPE d [<!ATTLIST d a CDATA #FIXED 'v'>]><d/>",
+         "default value of attribute 'a' is not supported", 1, Xmllint::AcceptsButWeDoNot},
         {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<d/>",
          "encoding 'ISO-8859-1' is not supported; a visitor log is UTF-8", 1,
          Xmllint::AcceptsButWeDoNot},
@@ -270,6 +350,20 @@ TEST(XmlWellFormed, AgreesWithXmllint) {
         const bool weAccept = test.reason == nullptr;
         EXPECT_EQ(xmllintAccepts, weAccept || test.xmllint == Xmllint::AcceptsButWeDoNot);
     }
+}
+
+// An entity that an external subset may declare is neither fetched nor expanded: the analysis
+// reads the reference as it is written.
+TEST(XmlWellFormed, KeepsAReferenceToAnUndeclaredEntityAsWritten) {
+    CXmlCursor cursor;
+    ASSERT_TRUE(cursor.InitDocument("<!DOCTYPE dataroot SYSTEM \"visitors.dtd\">\n"
+                                    "<dataroot><visitor host=\"&foo;\">&foo;</visitor></dataroot>"))
+        << cursor.GetParseError();
+    ASSERT_TRUE(cursor.FindElement("dataroot"));
+    ASSERT_TRUE(cursor.StepInto());
+    ASSERT_TRUE(cursor.FindElement("visitor"));
+    EXPECT_EQ(cursor.GetAttribute("host"), "&foo;");
+    EXPECT_EQ(cursor.GetText(), "&foo;");
 }
 
 TEST(XmlWellFormed, LineAtCountsEveryKindOfLineEnd) {
