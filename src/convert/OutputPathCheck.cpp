@@ -122,25 +122,21 @@ bool WouldReplaceNonVisitorLog(const std::string& path) {
 }
 
 bool WouldSaveToSameFile(const std::string& first, const std::string& second) {
+    // Names that are there are compared by the file they name, /dev/stdout among them when the
+    // shell pointed it at a file.
+    struct stat oneFile {};
+    struct stat otherFile {};
+    const bool oneThere = ::stat(first.c_str(), &oneFile) == 0;
+    const bool otherThere = ::stat(second.c_str(), &otherFile) == 0;
+    if (oneThere || otherThere)
+        return oneThere && otherThere && S_ISREG(oneFile.st_mode) && SameFile(oneFile, otherFile);
+    // Names of files to create are compared by folder, which may have several names, and name.
     SaveTarget one, other;
-    if (ResolveSaveTarget(first, one) || ResolveSaveTarget(second, other) || one.kind != other.kind)
+    if (ResolveSaveTarget(first, one) || ResolveSaveTarget(second, other) ||
+        one.path.filename() != other.path.filename())
         return false;
-    switch (one.kind) {
-    case SaveTarget::Kind::Replace:
-        return SameFile(one.existing, other.existing);
-    case SaveTarget::Kind::Create: {
-        // The folders are there (else the target would not resolve), and one folder may have
-        // several names.
-        struct stat oneFolder {};
-        struct stat otherFolder {};
-        return one.path.filename() == other.path.filename() &&
-               ::stat(one.Folder().c_str(), &oneFolder) == 0 &&
-               ::stat(other.Folder().c_str(), &otherFolder) == 0 &&
-               SameFile(oneFolder, otherFolder);
-    }
-    case SaveTarget::Kind::Descriptor:
-    case SaveTarget::Kind::InPlace:
-        break;
-    }
-    return false;
+    struct stat oneFolder {};
+    struct stat otherFolder {};
+    return ::stat(one.Folder().c_str(), &oneFolder) == 0 &&
+           ::stat(other.Folder().c_str(), &otherFolder) == 0 && SameFile(oneFolder, otherFolder);
 }

@@ -33,6 +33,6 @@ bool WouldReplaceUnexpectedFile(const std::string& path, bool (*isExpected)(std:
 bool WouldReplaceNonVisitorLog(const std::string& path);
 
 // True when saves at first and at second would write the same file: one regular file under two
-// names (links followed), or one name in one folder where no file is yet. Devices, pipes and
-// descriptors are written in place and may take two outputs.
+// names (links followed, a descriptor's link to its file among them), or one name in one folder
+// where no file is yet. Devices and pipes are written in place and may take two outputs.
 bool WouldSaveToSameFile(const std::string& first, const std::string& second);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "TestFiles.h"
 #include "convert/ConvertError.h"
 #include "convert/OutputPathCheck.h"
@@ -87,4 +90,9 @@ TEST(OutputPathCheck, TwoOutputsAreTheSameFileUnderAnyOfItsNames) {
             test.same);
     }
     EXPECT_FALSE(WouldSaveToSameFile("/dev/null", "/dev/null")) << "devices take any output";
+    const int fd = ::open(dir.File("file.xml").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    EXPECT_TRUE(
+        WouldSaveToSameFile("/proc/self/fd/" + std::to_string(fd), dir.File("link.xml").string()))
+        << "a descriptor the shell opened on the file";
+    ::close(fd);
 }
