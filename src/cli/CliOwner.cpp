@@ -57,6 +57,9 @@ std::optional<std::string> CCliOwner::OutputPath() {
     // Asked again: the file may have come into being while the log was read.
     if (!m_bReplaceAnyFile)
         RefuseToReplaceNonVisitorLog(m_strOutputXml);
+    // A list that cannot be written out stops the conversion before the visitor log is replaced.
+    if (m_rejects)
+        m_rejects->Flush();
     return m_strOutputXml;
 }
 

@@ -21,7 +21,7 @@ public:
     void ShowTotals(const std::string& visits, const std::string& pages,
                     const std::string& kilobytes) override;
     // The output path; throws when it is a file that is not a visitor log and --force was not
-    // given.
+    // given, or when the rejects list cannot be written out.
     std::optional<std::string> OutputPath() override;
     void CompleteConversion(const SaveOutcome& outcome) override;
     bool IsLocalTime() const override { return m_bLocalTime; }

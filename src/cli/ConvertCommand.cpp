@@ -81,8 +81,7 @@ int Convert(const ConvertRequest& request) {
         if (!request.force)
             RefuseToReplaceNonVisitorLog(visitorLog);
         if (request.rejectsPath) {
-            rejects.emplace(*request.rejectsPath);
-            rejects->RefuseUnwritableTarget(accessLogs);
+            rejects.emplace(*request.rejectsPath, accessLogs, visitorLog, request.force);
             owner.ListRejectsIn(&*rejects);
         }
         converter.ConvertLogToXml(accessLogs, request.options);
@@ -125,7 +124,8 @@ CConvertCommand::CConvertCommand(CLI::App& app) {
         "--local-time=dst with the offset in force at each date, daylight saving included");
     m_command->add_flag("--quiet", m_request.quiet, "Draw no progress bar");
     m_command->add_flag("--force", m_request.force,
-                        "Replace VISITOR_LOG even when it is a file that is not a visitor log");
+                        "Replace VISITOR_LOG even when it is a file that is not a visitor log, "
+                        "and the --rejects FILE when it is not a list of skipped lines");
     m_idleOption = m_command->add_option(
         "--idle-minutes", m_idleMinutes,
         "End a visit after N minutes without a request from its host, instead of when the host "

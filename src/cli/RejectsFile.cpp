@@ -1,60 +1,82 @@
 #include "cli/RejectsFile.h"
 
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
 #include <filesystem>
 
 #include "convert/ConvertError.h"
-#include "xml/AtomicFileWriter.h"
+#include "convert/OutputPathCheck.h"
 
-CRejectsFile::CRejectsFile(std::string path) : m_path(std::move(path)), m_gathered(std::tmpfile()) {
-    if (!m_gathered)
-        throw CConvertError("cannot write rejects file '" + m_path +
-                            "': no temporary file: " + std::strerror(errno));
+namespace {
+
+bool IsReasonText(std::string_view text) {
+    for (std::size_t i = 0; i < kRejectReasonCount; ++i)
+        if (text == ReasonText(static_cast<RejectReason>(i)))
+            return true;
+    return false;
 }
 
-void CRejectsFile::RefuseUnwritableTarget(const std::vector<std::string>& accessLogs) const {
+// True when head starts as a list of skipped lines does: a line number, a tab, a reason, a tab
+// and the line's text, its control characters escaped, up to the end of the line or of head.
+bool IsSkippedLinesList(std::string_view head) {
+    const std::size_t numberEnd = head.find_first_not_of("0123456789");
+    if (numberEnd == 0 || numberEnd == std::string_view::npos || head[numberEnd] != '\t')
+        return false;
+    const std::string_view rest = head.substr(numberEnd + 1);
+    const std::size_t reasonEnd = rest.find('\t');
+    if (reasonEnd == std::string_view::npos || !IsReasonText(rest.substr(0, reasonEnd)))
+        return false;
+    std::string_view text = rest.substr(reasonEnd + 1);
+    text = text.substr(0, text.find('\n'));
+    return std::none_of(text.begin(), text.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+} // namespace
+
+CRejectsFile::CRejectsFile(std::string path, const std::vector<std::string>& accessLogs,
+                           const std::string& visitorLog, bool replaceAnyFile)
+    : m_path(std::move(path)), m_replaceAnyFile(replaceAnyFile) {
     for (const std::string& accessLog : accessLogs) {
         std::error_code unknown;
         if (std::filesystem::equivalent(accessLog, m_path, unknown))
-            throw CConvertError("cannot write rejects file '" + m_path +
-                                "': it is the access log being converted");
+            throw CConvertError(FailureText("it is the access log being converted"));
     }
-    if (const auto reason = CheckFileWritable(m_path))
-        throw CConvertError("cannot write rejects file '" + m_path + "': " + *reason);
+    if (WouldSaveToSameFile(m_path, visitorLog))
+        throw CConvertError(FailureText("it is the visitor log being written"));
+    if (const auto refusal = NonListRefusal())
+        throw CConvertError(*refusal);
+    if (const auto failure = m_list.Open(m_path))
+        throw CConvertError(FailureText(*failure));
+}
+
+std::string CRejectsFile::FailureText(const std::string& reason) const {
+    return "cannot write rejects file '" + m_path + "': " + reason;
+}
+
+std::optional<std::string> CRejectsFile::NonListRefusal() const {
+    if (m_replaceAnyFile || !WouldReplaceUnexpectedFile(m_path, IsSkippedLinesList))
+        return std::nullopt;
+    return "will not replace '" + m_path +
+           "': it exists and is not a list of skipped lines (--force replaces it anyway)";
 }
 
 void CRejectsFile::Add(std::int64_t lineNumber, RejectReason reason, std::string_view line) {
-    if (m_gatherError)
-        return;
     const std::string record = std::to_string(lineNumber) + '\t' + std::string(ReasonText(reason)) +
                                '\t' + EscapeControlCharacters(line) + '\n';
-    if (std::fwrite(record.data(), 1, record.size(), m_gathered.get()) != record.size())
-        m_gatherError = std::strerror(errno);
+    if (const auto failure = m_list.Write(record))
+        throw CConvertError(FailureText(*failure));
+}
+
+void CRejectsFile::Flush() {
+    if (const auto failure = m_list.Flush())
+        throw CConvertError(FailureText(*failure));
 }
 
 std::optional<std::string> CRejectsFile::Save() {
-    std::FILE* gathered = m_gathered.get();
-    if (!m_gatherError && (std::fflush(gathered) != 0 || std::fseek(gathered, 0, SEEK_SET) != 0))
-        m_gatherError = std::strerror(errno);
-    if (m_gatherError)
-        return "cannot write rejects file '" + m_path + "': " + *m_gatherError;
-    try {
-        // A list cut short by a failed read must not replace the file, so the failure throws,
-        // which leaves the target as it was.
-        const auto failure = WriteFileAtomically(m_path, [&](pugi::xml_writer& writer) {
-            char chunk[1 << 16];
-            while (const std::size_t n = std::fread(chunk, 1, sizeof chunk, gathered))
-                writer.write(chunk, n);
-            if (std::ferror(gathered))
-                throw CConvertError(
-                    "cannot write rejects file '" + m_path +
-                    "': cannot read back the skipped lines: " + std::strerror(errno));
-        });
-        if (failure)
-            return "cannot write rejects file '" + m_path + "': " + *failure;
-    } catch (const CConvertError& error) {
-        return error.what();
-    }
+    // Asked again: the file may have come into being while the logs were read.
+    if (auto refusal = NonListRefusal())
+        return refusal;
+    if (const auto failure = m_list.Commit())
+        return FailureText(*failure);
     return std::nullopt;
 }

@@ -1,39 +1,43 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "convert/RejectTally.h"
+#include "xml/AtomicFileWriter.h"
 
 // The --rejects list: every skipped line as "number TAB reason TAB text", the text with its
-// control characters escaped. A log may hold more skipped lines than memory, so they gather in
-// an unnamed temporary file as they come and reach the named file whole, or not at all, on Save.
+// control characters escaped. A log may hold more skipped lines than memory, so they gather in a
+// temporary file beside the list as they come, on the list's own disk, and reach the named file
+// whole, or not at all, on Save.
 class CRejectsFile {
 public:
-    // Throws CConvertError when no temporary file can be made.
-    explicit CRejectsFile(std::string path);
+    // Throws CConvertError, before the logs are read, when the list could not be written at path
+    // or would replace a file it must not: one of the access logs, the visitor log, or (unless
+    // replaceAnyFile) a file that is not a list of skipped lines.
+    CRejectsFile(std::string path, const std::vector<std::string>& accessLogs,
+                 const std::string& visitorLog, bool replaceAnyFile);
 
-    // Throws CConvertError when the list could not be written at its path, or would replace one
-    // of the access logs, told before they are read.
-    void RefuseUnwritableTarget(const std::vector<std::string>& accessLogs) const;
-
+    // Throws CConvertError when the line cannot be kept (a full disk), so that the conversion
+    // ends there instead of reading on for a list that cannot be written.
     void Add(std::int64_t lineNumber, RejectReason reason, std::string_view line);
+    // Writes out the lines still held in memory; throws CConvertError when that fails, so that it
+    // is told before the visitor log is replaced.
+    void Flush();
     // Writes the list to the path; the sentence that tells why it could not, or nothing.
     std::optional<std::string> Save();
 
     const std::string& Path() const { return m_path; }
 
 private:
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
+    std::string FailureText(const std::string& reason) const;
+    // The sentence refusing to replace a file that is not a list of skipped lines, or nothing.
+    std::optional<std::string> NonListRefusal() const;
 
     std::string m_path;
-    std::unique_ptr<std::FILE, FileCloser> m_gathered;
-    std::optional<std::string> m_gatherError; // the first failure to keep a line
+    bool m_replaceAnyFile;
+    CAtomicFileStream m_list;
 };

@@ -47,7 +47,7 @@ public:
     virtual bool IsStopRequested() const { return false; }
     // Every line that is not an access-log line, as it is read (line numbers from 1); the
     // converter itself keeps only the first ones, so an owner that lists them all writes them
-    // out as they come.
+    // out as they come. May throw CConvertError to end the conversion there.
     virtual void ListRejectedLine(std::int64_t /*lineNumber*/, RejectReason /*reason*/,
                                   std::string_view /*line*/) {}
 };
@@ -77,7 +77,7 @@ public:
     // completion step with the outcome. True when every log was read; false when the owner asked
     // to stop. Throws CConvertError naming the log that cannot be opened or read (when one cannot
     // be opened, the document holds no visitor log and the owner has heard nothing), and passes
-    // on what OutputPath throws.
+    // on what OutputPath and ListRejectedLine throw.
     bool ConvertLogToXml(const std::vector<std::string>& paths, const ConvertOptions& options = {});
     bool ConvertLogToXml(const std::string& path, const ConvertOptions& options = {});
 

@@ -20,12 +20,16 @@ constexpr std::size_t kSniffBytes = 64 * 1024;
 
 constexpr std::string_view kRootName = "dataroot";
 
+bool SameFile(const struct stat& one, const struct stat& other) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
 void RefuseSameFile(const struct stat& log, const std::string& visitorLog) {
     struct stat output {};
     if (::stat(visitorLog.c_str(), &output) != 0)
         return;
     // Devices such as /dev/null are written in place, never replaced; only files are at stake.
-    if (S_ISREG(output.st_mode) && log.st_dev == output.st_dev && log.st_ino == output.st_ino)
+    if (S_ISREG(output.st_mode) && SameFile(log, output))
         throw CConvertError("cannot write visitor log '" + visitorLog +
                             "': it is the access log being converted");
 }
@@ -89,7 +93,8 @@ void RefuseUnwritableOutput(const std::string& visitorLog) {
         throw CConvertError("cannot write visitor log '" + visitorLog + "': " + *reason);
 }
 
-bool WouldReplaceNonVisitorLog(const std::string& path) {
+bool WouldReplaceUnexpectedFile(const std::string& path,
+                                bool (*isExpected)(std::string_view head)) {
     // Only a file that a save replaces is at stake: what the shell opened for us (an appending
     // redirection through /dev/stdout) is written where it points.
     SaveTarget target;
@@ -109,5 +114,29 @@ bool WouldReplaceNonVisitorLog(const std::string& path) {
             size += static_cast<std::size_t>(got);
         }
     }
-    return S_ISREG(st.st_mode) && size > 0 && !RootIsDataroot(std::string_view(head.data(), size));
+    return S_ISREG(st.st_mode) && size > 0 && !isExpected(std::string_view(head.data(), size));
+}
+
+bool WouldReplaceNonVisitorLog(const std::string& path) {
+    return WouldReplaceUnexpectedFile(path, RootIsDataroot);
+}
+
+bool WouldSaveToSameFile(const std::string& first, const std::string& second) {
+    // Names that are there are compared by the file they name, /dev/stdout among them when the
+    // shell pointed it at a file.
+    struct stat oneFile {};
+    struct stat otherFile {};
+    const bool oneThere = ::stat(first.c_str(), &oneFile) == 0;
+    const bool otherThere = ::stat(second.c_str(), &otherFile) == 0;
+    if (oneThere || otherThere)
+        return oneThere && otherThere && S_ISREG(oneFile.st_mode) && SameFile(oneFile, otherFile);
+    // Names of files to create are compared by folder, which may have several names, and name.
+    SaveTarget one, other;
+    if (ResolveSaveTarget(first, one) || ResolveSaveTarget(second, other) ||
+        one.path.filename() != other.path.filename())
+        return false;
+    struct stat oneFolder {};
+    struct stat otherFolder {};
+    return ::stat(one.Folder().c_str(), &oneFolder) == 0 &&
+           ::stat(other.Folder().c_str(), &otherFolder) == 0 && SameFile(oneFolder, otherFolder);
 }

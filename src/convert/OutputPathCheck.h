@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Which file an open descriptor reads: a name can move (log rotation renames the log while it is
 // read), the device and inode cannot.
@@ -24,7 +25,14 @@ void RefuseToOverwriteAccessLog(const FileIdentity& accessLog, const std::string
 void RefuseUnwritableOutput(const std::string& visitorLog);
 
 // True when a save at path would replace an existing, non-empty regular file (links followed)
-// whose root element is not dataroot: that would lose something that is not a visitor log, such
-// as an access log named by mistake. Pipes, devices and descriptors are written in place, never
-// replaced, so they are never at stake.
+// whose first bytes (up to 64 KiB, given as head) isExpected does not accept: that would lose
+// something that is not what the save writes, such as an access log named by mistake. Pipes,
+// devices and descriptors are written in place, never replaced, so they are never at stake.
+bool WouldReplaceUnexpectedFile(const std::string& path, bool (*isExpected)(std::string_view head));
+// The same for a visitor log: a file whose root element is not dataroot is unexpected.
 bool WouldReplaceNonVisitorLog(const std::string& path);
+
+// True when saves at first and at second would write the same file: one regular file under two
+// names (links followed, a descriptor's link to its file among them), or one name in one folder
+// where no file is yet. Devices and pipes are written in place and may take two outputs.
+bool WouldSaveToSameFile(const std::string& first, const std::string& second);

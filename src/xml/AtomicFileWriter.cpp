@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -113,51 +114,90 @@ std::string TempName(const SaveTarget& target) {
     return name + suffix;
 }
 
-// Removes the temporary file unless it was renamed over the target, also when produce throws.
-struct TempFileRemover {
-    const fs::path& path;
-    bool renamed = false;
-    ~TempFileRemover() {
-        if (!renamed)
-            ::unlink(path.c_str());
+// The temporary file a save writes beside its target: known to the signal handler before it
+// exists, and removed unless Commit renamed it over the target, also when an exception passes.
+class CTemporaryBeside {
+public:
+    CTemporaryBeside() = default;
+    CTemporaryBeside(const CTemporaryBeside&) = delete;
+    CTemporaryBeside& operator=(const CTemporaryBeside&) = delete;
+    ~CTemporaryBeside() {
+        if (m_file && !m_renamed)
+            ::unlink(m_path.c_str());
     }
-};
 
-std::optional<std::string> WriteThroughTemporary(const SaveTarget& target,
-                                                 const std::function<void(pugi::xml_writer&)>& produce) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path tempPath = target.Folder() / TempName(target);
-        if (tempPath.native().size() >= PATH_MAX)
-            return Reason(ENAMETOOLONG);
-        // Known to the signal handler before it exists. A replacement starts out private and
-        // takes the old file's rights before any byte is written; a new file is created as any
-        // file is, under the umask or the folder's default ACL.
-        const CTempFileRegistration registration(tempPath.string());
-        const mode_t mode = target.kind == SaveTarget::Kind::Replace ? 0600 : 0666;
-        CFileDescriptor temp(::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-        if (temp.Get() < 0) {
-            if (errno == EEXIST)
-                continue;
-            return Reason(errno);
+    // Creates it for target (to replace or to create); the system's reason when it cannot.
+    std::optional<std::string> Create(const SaveTarget& target) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            m_path = target.Folder() / TempName(target);
+            if (m_path.native().size() >= PATH_MAX)
+                return Reason(ENAMETOOLONG);
+            // A replacement starts out private and takes the old file's rights before any byte
+            // is written; a new file is created as any file is, under the umask or the folder's
+            // default ACL.
+            m_registration.emplace(m_path.string());
+            const mode_t mode = target.kind == SaveTarget::Kind::Replace ? 0600 : 0666;
+            const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (fd < 0) {
+                if (errno == EEXIST)
+                    continue;
+                return Reason(errno);
+            }
+            m_file.emplace(fd);
+            if (target.kind == SaveTarget::Kind::Replace)
+                CopyFileMetadata(target.path, target.existing, fd);
+            return std::nullopt;
         }
-        TempFileRemover remover{tempPath};
-        if (target.kind == SaveTarget::Kind::Replace)
-            CopyFileMetadata(target.path, target.existing, temp.Get());
-        if (auto failure = Produce(temp.Get(), produce))
-            return failure;
-        // On the disk before the name moves, so that a power cut leaves one whole file.
-        if (::fsync(temp.Get()) != 0 || !temp.Close())
+        return Reason(EEXIST);
+    }
+
+    int Descriptor() const { return m_file->Get(); }
+
+    // Renames the written file over target, once it is on the disk, so that a power cut leaves
+    // one whole file; the rename itself is made durable with the folder.
+    std::optional<std::string> Commit(const SaveTarget& target) {
+        if (::fsync(m_file->Get()) != 0 || !m_file->Close())
             return Reason(errno);
-        if (::rename(tempPath.c_str(), target.path.c_str()) != 0)
+        if (::rename(m_path.c_str(), target.path.c_str()) != 0)
             return Reason(errno);
-        remover.renamed = true;
-        // The rename itself is made durable with the folder.
-        const CFileDescriptor folder(::open(target.Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        m_renamed = true;
+        const CFileDescriptor folder(
+            ::open(target.Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (folder.Get() >= 0)
             ::fsync(folder.Get());
         return std::nullopt;
     }
-    return Reason(EEXIST);
+
+private:
+    fs::path m_path;
+    std::optional<CTempFileRegistration> m_registration;
+    std::optional<CFileDescriptor> m_file;
+    bool m_renamed = false;
+};
+
+std::optional<std::string> WriteThroughTemporary(const SaveTarget& target,
+                                                 const std::function<void(pugi::xml_writer&)>& produce) {
+    CTemporaryBeside temp;
+    if (auto failure = temp.Create(target))
+        return failure;
+    if (auto failure = Produce(temp.Descriptor(), produce))
+        return failure;
+    return temp.Commit(target);
+}
+
+std::optional<std::string> WriteTarget(const SaveTarget& target,
+                                       const std::function<void(pugi::xml_writer&)>& produce) {
+    switch (target.kind) {
+    case SaveTarget::Kind::Descriptor:
+        // Where the shell pointed it: a pipe, a file opened for appending, a terminal.
+        return Produce(target.descriptor, produce);
+    case SaveTarget::Kind::InPlace:
+        return WriteInPlace(target.path, produce);
+    case SaveTarget::Kind::Replace:
+    case SaveTarget::Kind::Create:
+        break;
+    }
+    return WriteThroughTemporary(target, produce);
 }
 
 } // namespace
@@ -172,15 +212,78 @@ std::optional<std::string> WriteFileAtomically(const std::string& path,
     SaveTarget target;
     if (auto fault = ResolveSaveTarget(path, target))
         return fault;
-    switch (target.kind) {
-    case SaveTarget::Kind::Descriptor:
-        // Where the shell pointed it: a pipe, a file opened for appending, a terminal.
-        return Produce(target.descriptor, produce);
-    case SaveTarget::Kind::InPlace:
-        return WriteInPlace(target.path, produce);
-    case SaveTarget::Kind::Replace:
-    case SaveTarget::Kind::Create:
-        break;
+    return WriteTarget(target, produce);
+}
+
+struct CAtomicFileStream::Gathering {
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
+    SaveTarget target;
+    CTemporaryBeside beside;                        // a file to replace or to create
+    std::unique_ptr<std::FILE, FileCloser> unnamed; // a pipe, device or descriptor
+    std::optional<DescriptorWriter> writer;
+};
+
+CAtomicFileStream::CAtomicFileStream() = default;
+CAtomicFileStream::~CAtomicFileStream() = default;
+
+std::optional<std::string> CAtomicFileStream::Open(const std::string& path) {
+    auto gathering = std::make_unique<Gathering>();
+    if (auto fault = ResolveSaveTarget(path, gathering->target))
+        return fault;
+    const SaveTarget::Kind kind = gathering->target.kind;
+    if (kind == SaveTarget::Kind::Replace || kind == SaveTarget::Kind::Create) {
+        if (auto failure = gathering->beside.Create(gathering->target))
+            return failure;
+        gathering->writer.emplace(gathering->beside.Descriptor());
+    } else {
+        gathering->unnamed.reset(std::tmpfile());
+        if (!gathering->unnamed)
+            return "no temporary file: " + Reason(errno);
+        gathering->writer.emplace(::fileno(gathering->unnamed.get()));
     }
-    return WriteThroughTemporary(target, produce);
+    m_gathering = std::move(gathering);
+    return std::nullopt;
+}
+
+std::optional<std::string> CAtomicFileStream::Write(std::string_view bytes) {
+    DescriptorWriter& writer = *m_gathering->writer;
+    writer.write(bytes.data(), bytes.size());
+    if (writer.Error())
+        return Reason(writer.Error());
+    return std::nullopt;
+}
+
+std::optional<std::string> CAtomicFileStream::Flush() {
+    DescriptorWriter& writer = *m_gathering->writer;
+    writer.Flush();
+    if (writer.Error())
+        return Reason(writer.Error());
+    return std::nullopt;
+}
+
+std::optional<std::string> CAtomicFileStream::Commit() {
+    if (auto failure = Flush())
+        return failure;
+    Gathering& gathering = *m_gathering;
+    if (!gathering.unnamed)
+        return gathering.beside.Commit(gathering.target);
+    // What waited in the unnamed file goes where the target points, as it is read back.
+    const int gathered = ::fileno(gathering.unnamed.get());
+    if (::lseek(gathered, 0, SEEK_SET) != 0)
+        return "cannot read back what was gathered: " + Reason(errno);
+    int readError = 0;
+    auto failure = WriteTarget(gathering.target, [&](pugi::xml_writer& writer) {
+        char chunk[1 << 16];
+        ssize_t got = 0;
+        while ((got = ReadSome(gathered, chunk, sizeof chunk)) > 0)
+            writer.write(chunk, static_cast<std::size_t>(got));
+        if (got < 0)
+            readError = errno;
+    });
+    if (!failure && readError != 0)
+        return "cannot read back what was gathered: " + Reason(readError);
+    return failure;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <pugixml.hpp>
 
@@ -21,3 +23,32 @@ std::optional<std::string> WriteFileAtomically(const std::string& path,
 // The reason WriteFileAtomically would fail on before writing anything (a missing or read-only
 // folder, a folder as target, a file this user may not write), or nothing.
 std::optional<std::string> CheckFileWritable(const std::string& path);
+
+// Content that comes piece by piece over a long time (the lines a conversion skips) and reaches
+// path whole on Commit, or not at all, as WriteFileAtomically writes it. A file to replace or to
+// create gathers it in its own temporary file beside it, so that it takes room on the target's
+// disk only, and is removed when the stream ends without Commit or a signal stops the program.
+// A pipe, device or descriptor, which is written in place, gathers it in an unnamed temporary
+// file and is given all of it on Commit.
+class CAtomicFileStream {
+public:
+    CAtomicFileStream();
+    // Without Commit, the target stays as it was.
+    ~CAtomicFileStream();
+    CAtomicFileStream(const CAtomicFileStream&) = delete;
+    CAtomicFileStream& operator=(const CAtomicFileStream&) = delete;
+
+    // Starts the content for path; the reason it cannot, as CheckFileWritable tells it, or the
+    // system's reason the temporary file cannot be made.
+    std::optional<std::string> Open(const std::string& path);
+    // Adds bytes, buffered; the system's reason once a write has failed, which keeps the rest out.
+    std::optional<std::string> Write(std::string_view bytes);
+    // Writes out what the buffer holds; the system's reason when that fails.
+    std::optional<std::string> Flush();
+    // Puts the content at the path; the reason it could not.
+    std::optional<std::string> Commit();
+
+private:
+    struct Gathering;
+    std::unique_ptr<Gathering> m_gathering;
+};

@@ -84,6 +84,59 @@ for spelling in --rejects= "--rejects ''"; do
         -- "$cli" convert --quiet "${empty[@]}" "$log" "$work/never.xml"
 done
 check "nothing converted for an empty --rejects" test ! -e "$work/never.xml"
+# The visitor log under another name, there already or not yet: refused before any work.
+printf '<dataroot/>' >"$work/kept.xml"
+ln -s kept.xml "$work/kept-link.xml"
+ln -s fresh.xml "$work/fresh-link.xml"
+ln -s . "$work/here"
+# NAME|FILE|VISITOR_LOG
+while IFS='|' read -r name file visitors; do
+    expect "rejects over the visitor log: $name" 1 '' \
+        "^tallyvane-cli: cannot write rejects file '$work/$file': it is the visitor log being written\$" \
+        -- "$cli" convert --quiet --rejects "$work/$file" "$log" "$work/$visitors"
+done <<<"same name|kept.xml|kept.xml
+symbolic link|kept-link.xml|kept.xml
+link to a file not there yet|fresh-link.xml|fresh.xml
+through a linked folder|here/fresh.xml|fresh.xml"
+check "visitor log kept under --rejects" test "$(cat "$work/kept.xml")" = '<dataroot/>'
+check "no visitor log made under --rejects" test ! -e "$work/fresh.xml"
+# What FILE holds already: only a list of skipped lines (or an empty file) is replaced without
+# --force.
+# NAME|CONTENT (printf)|STATUS
+while IFS='|' read -r name content status; do
+    printf "$content" >"$work/$name"
+    before=$(cat "$work/$name")
+    if [ "$status" = 1 ]; then
+        expect "rejects over $name" 1 '' \
+            "^tallyvane-cli: will not replace '$work/$name': it exists and is not a list of skipped lines \\(--force replaces it anyway\\)\$" \
+            -- "$cli" convert --quiet --rejects "$work/$name" "$log" "$work/refused.xml"
+        check "$name kept under --rejects" test "$(cat "$work/$name")" = "$before"
+        check "nothing converted when $name is refused" test ! -e "$work/refused.xml"
+    fi
+    force=
+    [ "$status" = 1 ] && force=--force
+    expect "rejects over $name${force:+ with $force}" 0 '^Total Pages: 5$' '' \
+        -- "$cli" convert --quiet $force --rejects "$work/$name" "$log" "$work/listed.xml"
+    check "$name holds the list" diff <(printf '5\tno bracketed date\tthis line has no date and is skipped\n') "$work/$name"
+done <<<'notes.txt|my notes\n|1
+table.tsv|1\tAlice\tBob\n|1
+number only.tsv|17\n|1
+earlier list.tsv|2\tno host\t \\x01\n3\tempty line\t\n|0
+empty list.tsv||0'
+# Stopped by a signal while the list is gathered beside FILE: no temporary file is left, and the
+# earlier list stays.
+mkdir "$work/stopped"
+printf '1\tempty line\t\n' >"$work/stopped/rejects.tsv"
+"$cli" convert --quiet --rejects "$work/stopped/rejects.tsv" <(yes '') "$work/stopped/v.xml" >/dev/null 2>&1 &
+stopped=$!
+gathered=
+for _ in $(seq 1 200); do gathered=$(compgen -G "$work/stopped/.rejects.tsv.tmp-*") && break; sleep 0.05; done
+check "the list gathers beside FILE" test -n "$gathered"
+kill -TERM "$stopped"
+wait "$stopped"
+check "SIGTERM ends the conversion" test $? = 143
+check "no temporary list left after SIGTERM" test "$(ls -A "$work/stopped")" = rejects.tsv
+check "earlier list kept after SIGTERM" test "$(cat "$work/stopped/rejects.tsv")" = $'1\tempty line\t'
 
 # The idle rule: 10.0.0.1's four requests lie within 4 min 29 s, its longest pause 4 min 23 s.
 idle_rule() { echo "^tallyvane-cli: a visit ends after $1 without a request from that host\$"; }
@@ -187,6 +240,17 @@ if [ "$(id -u)" = 0 ] && mkdir -p "$work/full" && mount -t tmpfs -o size=64k tmp
         -- "$cli" convert --quiet "$work/big.log" "$work/full/visitors.xml"
     check "earlier file kept on a full disk" test "$(cat "$work/full/visitors.xml")" = '<dataroot/>'
     check "no temporary left on a full disk" test "$(ls -A "$work/full")" = visitors.xml
+    # The list takes room on its own disk, and its first failed write ends the conversion: the
+    # log is not read to its end, and the earlier list and the visitor log stay as they were.
+    printf '1\tempty line\t\n' >"$work/full/rejects.tsv"
+    printf '<dataroot/>' >"$work/full-visitors.xml"
+    expect "rejects on a full disk" 1 '' "^tallyvane-cli: cannot write rejects file '$work/full/rejects.tsv': No space left on device\$" \
+        -- "$cli" convert --quiet --rejects "$work/full/rejects.tsv" \
+        <(yes '' | head -n 10000000 && touch "$work/all-read") "$work/full-visitors.xml"
+    check "conversion stops at the first failed write of the list" test ! -e "$work/all-read"
+    check "earlier list kept on a full disk" test "$(cat "$work/full/rejects.tsv")" = $'1\tempty line\t'
+    check "visitor log kept when the list fails" test "$(cat "$work/full-visitors.xml")" = '<dataroot/>'
+    check "no temporary list left on a full disk" test "$(ls -A "$work/full" | tr '\n' ' ')" = 'rejects.tsv visitors.xml '
     umount "$work/full"
 fi
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "TestFiles.h"
 #include "convert/ConvertError.h"
 #include "convert/OutputPathCheck.h"
@@ -51,4 +54,45 @@ TEST(OutputPathCheck, UnwritableOutputsAreToldByName) {
                       dir.File("none").string() + "': No such file or directory");
     }
     EXPECT_NO_THROW(RefuseUnwritableOutput(dir.File("fine.xml").string()));
+}
+
+TEST(OutputPathCheck, TwoOutputsAreTheSameFileUnderAnyOfItsNames) {
+    TempDir dir;
+    WriteBytes(dir.File("file.xml"), "<dataroot/>");
+    WriteBytes(dir.File("other.xml"), "<dataroot/>");
+    std::filesystem::create_symlink("file.xml", dir.File("link.xml"));
+    std::filesystem::create_hard_link(dir.File("file.xml"), dir.File("hard.xml"));
+    std::filesystem::create_symlink("new.xml", dir.File("dangling.xml"));
+    std::filesystem::create_directory(dir.File("sub"));
+    std::filesystem::create_directory_symlink(".", dir.File("here"));
+    struct Case {
+        const char* first;
+        const char* second;
+        bool same;
+    };
+    const Case cases[] = {
+        {"file.xml", "file.xml", true},
+        {"link.xml", "file.xml", true},
+        {"hard.xml", "file.xml", true},
+        {"new.xml", "new.xml", true},
+        {"dangling.xml", "new.xml", true},
+        {"here/new.xml", "new.xml", true},
+        {"here/file.xml", "file.xml", true},
+        {"other.xml", "file.xml", false},
+        {"new.xml", "sub/new.xml", false},
+        {"new.xml", "file.xml", false},
+        {"none/new.xml", "none/new.xml", false}, // refused as unwritable, not as the same file
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.first) + " and " + test.second);
+        EXPECT_EQ(
+            WouldSaveToSameFile(dir.File(test.first).string(), dir.File(test.second).string()),
+            test.same);
+    }
+    EXPECT_FALSE(WouldSaveToSameFile("/dev/null", "/dev/null")) << "devices take any output";
+    const int fd = ::open(dir.File("file.xml").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    EXPECT_TRUE(
+        WouldSaveToSameFile("/proc/self/fd/" + std::to_string(fd), dir.File("link.xml").string()))
+        << "a descriptor the shell opened on the file";
+    ::close(fd);
 }
