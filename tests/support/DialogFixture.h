@@ -11,8 +11,8 @@
 #include "support/ScopedSettingsFolder.h"
 
 // What every test of the main window starts from. Before each test function (and each row of a
-// data-driven one): an empty temporary folder, settings of its own with nothing remembered, and
-// a main window, created and shown. Afterwards all are gone and the current directory is the
+// data-driven one): an empty temporary folder, settings of its own with nothing remembered, the
+// English locale, and a main window, created and shown. Afterwards all are gone and the current directory is the
 // one from before, whatever the test did.
 class DialogFixture : public QObject {
     Q_OBJECT

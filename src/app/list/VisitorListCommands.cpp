@@ -117,7 +117,7 @@ void CVisitorListCommands::ApplyFilter(const QString& text) {
 }
 
 void CVisitorListCommands::UpdateCount() {
-    m_filterBar->SetCount(GroupedNumber(static_cast<qint64>(m_model->ShownOrder().size())) +
+    m_filterBar->SetCount(GroupedNumber(m_model->ShownOrder().size()) +
                           QStringLiteral(" of ") + HostCountText(m_model->Rows().size()));
 }
 

@@ -17,7 +17,7 @@ Qt::SortOrder ToSortOrder(SortDirection direction) {
 
 QString HostCountText(std::size_t count) {
     return count == 1 ? QStringLiteral("1 host")
-                      : GroupedNumber(static_cast<qint64>(count)) + QStringLiteral(" hosts");
+                      : GroupedNumber(count) + QStringLiteral(" hosts");
 }
 
 void CVisitorListModel::SetRows(std::vector<VisitorRow> rows) {

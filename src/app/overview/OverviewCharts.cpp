@@ -17,6 +17,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/common/NumberText.h"
 #include "dialogkit/TextConversion.h"
 
 namespace {
@@ -124,7 +125,7 @@ QString HostLabel(std::size_t rank, const std::string& host) {
 } // namespace
 
 QString CountWithUnit(std::uint64_t count, const QString& singular, const QString& plural) {
-    return QLocale().toString(static_cast<qulonglong>(count)) + QLatin1Char(' ') +
+    return GroupedNumber(count) + QLatin1Char(' ') +
            (count == 1 ? singular : plural);
 }
 

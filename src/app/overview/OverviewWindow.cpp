@@ -14,6 +14,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/common/NumberText.h"
 #include "app/common/WindowMessages.h"
 #include "app/overview/OverviewCharts.h"
 #include "app/overview/PngFile.h"
@@ -30,7 +31,7 @@ constexpr QSize kSmallestChart(360, 240);
 constexpr double kLargestScreenShare = 0.9;
 
 QString Bold(std::uint64_t count) {
-    return QStringLiteral("<b>%1</b>").arg(QLocale().toString(static_cast<qulonglong>(count)));
+    return QStringLiteral("<b>%1</b>").arg(GroupedNumber(count));
 }
 
 // The hosts are the rows of the list, the visits what Total Visitors counts: both are named, as

@@ -12,6 +12,7 @@
 
 #include <utility>
 
+#include "app/common/NumberText.h"
 #include "app/common/WindowMessages.h"
 #include "app/visits/VisitsModel.h"
 #include "dialogkit/TextConversion.h"
@@ -107,7 +108,7 @@ void CVisitsWindow::ShowVisits() {
     const auto count = static_cast<int>(result.rows.size());
     m_pModel->SetRows(std::move(result.rows));
     m_pTable->resizeColumnsToContents();
-    m_pStatus->setText(count == 1 ? tr("1 visit") : tr("%L1 visits").arg(count));
+    m_pStatus->setText(count == 1 ? tr("1 visit") : tr("%1 visits").arg(GroupedNumber(count)));
 }
 
 void CVisitsWindow::OnCopy() {

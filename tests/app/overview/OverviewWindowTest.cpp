@@ -133,11 +133,6 @@ class OverviewWindowTest : public DialogFixture {
     QString StatusText(COverviewWindow& window) { return window.findChild<QLabel*>()->text(); }
 
 private slots:
-    void initTestCase() {
-        // Counts and dates in one known form, whatever the machine's locale.
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
-
     // The entry is there once a visitor log is listed, and opens a window on that file.
     void openedFromTheListsContextMenu() {
         const auto menuEntries = [this](bool bChoose) {
