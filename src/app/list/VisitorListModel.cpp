@@ -1,7 +1,5 @@
 #include "app/list/VisitorListModel.h"
 
-#include <unordered_map>
-
 #include "app/common/NumberText.h"
 #include "dialogkit/TextConversion.h"
 
@@ -9,15 +7,10 @@ namespace {
 
 constexpr int kColumnCount = static_cast<int>(kVisitorColumnCount);
 
-Qt::SortOrder ToSortOrder(SortDirection direction) {
-    return direction == SortDirection::Ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
-}
-
 } // namespace
 
 QString HostCountText(std::size_t count) {
-    return count == 1 ? QStringLiteral("1 host")
-                      : GroupedNumber(count) + QStringLiteral(" hosts");
+    return count == 1 ? QStringLiteral("1 host") : GroupedNumber(count) + QStringLiteral(" hosts");
 }
 
 void CVisitorListModel::SetRows(std::vector<VisitorRow> rows) {
@@ -26,7 +19,7 @@ void CVisitorListModel::SetRows(std::vector<VisitorRow> rows) {
     m_hosts = CHostIndex(m_rows);
     m_sorted = FileOrder(m_rows.size());
     m_filter.clear();
-    m_shown = m_sorted;
+    ResetShownOrder(m_sorted);
     endResetModel();
     emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
     emit RowsReplaced();
@@ -39,48 +32,21 @@ void CVisitorListModel::DeleteAllItems() {
 void CVisitorListModel::SetFilter(const QString& text) {
     beginResetModel();
     m_filter = text.toStdString();
-    ApplyFilter();
+    ResetShownOrder(FilteredOrder());
     endResetModel();
 }
 
-void CVisitorListModel::ApplyFilter() {
-    m_shown = m_hosts.RowsContaining(m_sorted, m_filter);
+RowOrder CVisitorListModel::FilteredOrder() const {
+    return m_hosts.RowsContaining(m_sorted, m_filter);
 }
 
 void CVisitorListModel::sort(int column, Qt::SortOrder order) {
     if (column >= kColumnCount)
         return;
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    std::vector<std::size_t> rowsBefore;
-    rowsBefore.reserve(static_cast<std::size_t>(before.size()));
-    for (const QModelIndex& index : before)
-        rowsBefore.push_back(m_shown[static_cast<std::size_t>(index.row())]);
-
     m_sorted = column < 0 ? FileOrder(m_rows.size())
                           : SortedRowOrder(m_rows, static_cast<VisitorColumn>(column),
-                                           order == Qt::AscendingOrder ? SortDirection::Ascending
-                                                                       : SortDirection::Descending);
-    ApplyFilter();
-
-    // Only the few rows the view holds on to (the current and selected ones) are looked up.
-    std::unordered_map<std::size_t, int> shownAt;
-    for (const std::size_t row : rowsBefore)
-        shownAt.emplace(row, -1);
-    for (std::size_t i = 0; i < m_shown.size(); ++i)
-        if (const auto found = shownAt.find(m_shown[i]); found != shownAt.end())
-            found->second = static_cast<int>(i);
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (qsizetype i = 0; i < before.size(); ++i)
-        after.push_back(
-            index(shownAt[rowsBefore[static_cast<std::size_t>(i)]], before[i].column()));
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-}
-
-int CVisitorListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_shown.size());
+                                           ToSortDirection(order));
+    ShowInOrder(FilteredOrder());
 }
 
 int CVisitorListModel::columnCount(const QModelIndex& parent) const {
@@ -88,10 +54,10 @@ int CVisitorListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant CVisitorListModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.column() >= kColumnCount ||
-        static_cast<std::size_t>(index.row()) >= m_shown.size())
+    const std::optional<std::size_t> position = FilePosition(index);
+    if (role != Qt::DisplayRole || !position || index.column() >= kColumnCount)
         return {};
-    const auto cells = VisitorCells(m_rows[m_shown[static_cast<std::size_t>(index.row())]]);
+    const auto cells = VisitorCells(m_rows[*position]);
     return ToQString(cells[static_cast<std::size_t>(index.column())]);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QString>
 
 #include <span>
@@ -9,14 +8,14 @@
 #include "analyze/HostFilter.h"
 #include "analyze/VisitorLogAnalysis.h"
 #include "analyze/VisitorSort.h"
+#include "app/common/ShownRowsModel.h"
 
-// The rows of the visitor list, one per visitor, five text columns. The rows live in a plain
-// vector and stay in file order; sorting and filtering only change the list of positions that
-// is shown, so half a million rows are sorted, filtered and scrolled without copying one.
-class CVisitorListModel : public QAbstractTableModel {
+// The rows of the visitor list, one per visitor, five text columns, in file order; sorting and
+// filtering change only the positions shown.
+class CVisitorListModel : public CShownRowsModel {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    using CShownRowsModel::CShownRowsModel;
 
     // New rows, shown in file order and unfiltered.
     void SetRows(std::vector<VisitorRow> rows);
@@ -25,11 +24,9 @@ public:
     // Shows only the rows whose host contains text (ASCII letters of either case); "" shows all.
     void SetFilter(const QString& text);
 
-    // The rows of the file, and the positions of those shown, in the order shown.
+    // The rows of the file.
     std::span<const VisitorRow> Rows() const { return m_rows; }
-    std::span<const std::size_t> ShownOrder() const { return m_shown; }
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // The headings; as their tooltip, the number of hosts in the file, which "Total Visitors"
@@ -44,13 +41,12 @@ signals:
     void RowsReplaced();
 
 private:
-    // m_shown from m_sorted and the filter.
-    void ApplyFilter();
+    // The rows of m_sorted that pass the filter.
+    RowOrder FilteredOrder() const;
 
     std::vector<VisitorRow> m_rows;
     CHostIndex m_hosts;
     RowOrder m_sorted; // every row, in the order of the sort
-    RowOrder m_shown;  // the rows of m_sorted that pass the filter
     std::string m_filter;
 };
 

@@ -22,12 +22,8 @@ CellKind KindOf(std::size_t column) {
 void CVisitsModel::SetRows(std::vector<VisitRow> rows) {
     beginResetModel();
     m_rows = std::move(rows);
-    m_shown = FileOrder(m_rows.size());
+    ResetShownOrder(FileOrder(m_rows.size()));
     endResetModel();
-}
-
-int CVisitsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_shown.size());
 }
 
 int CVisitsModel::columnCount(const QModelIndex& parent) const {
@@ -35,14 +31,14 @@ int CVisitsModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant CVisitsModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.column() >= kColumnCount ||
-        static_cast<std::size_t>(index.row()) >= m_shown.size())
+    const std::optional<std::size_t> position = FilePosition(index);
+    if (!position || index.column() >= kColumnCount)
         return {};
     if (role == Qt::TextAlignmentRole && index.column() == static_cast<int>(kVisitStatusColumn))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};
-    const auto cells = VisitCells(m_rows[m_shown[static_cast<std::size_t>(index.row())]]);
+    const auto cells = VisitCells(m_rows[*position]);
     return ToQString(cells[static_cast<std::size_t>(index.column())]);
 }
 
@@ -54,30 +50,15 @@ QVariant CVisitsModel::headerData(int section, Qt::Orientation orientation, int 
 }
 
 void CVisitsModel::sort(int column, Qt::SortOrder order) {
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    std::vector<std::size_t> previous = m_shown;
-    if (column >= 0 && column < kColumnCount) {
-        const auto at = static_cast<std::size_t>(column);
-        std::vector<std::string_view> cells(m_rows.size());
-        std::transform(m_rows.begin(), m_rows.end(), cells.begin(),
-                       [at](const VisitRow& row) { return VisitCells(row)[at]; });
-        m_shown = SortedCellOrder(cells, KindOf(at),
-                                  order == Qt::AscendingOrder ? SortDirection::Ascending
-                                                              : SortDirection::Descending);
-    } else {
-        m_shown = FileOrder(m_rows.size());
+    if (column < 0 || column >= kColumnCount) {
+        ShowInOrder(FileOrder(m_rows.size()));
+        return;
     }
-    // The selection stays on the same visits.
-    std::vector<int> rowOf(m_rows.size());
-    for (std::size_t i = 0; i < m_shown.size(); ++i)
-        rowOf[m_shown[i]] = static_cast<int>(i);
-    QModelIndexList after;
-    for (const QModelIndex& index : before)
-        after << this->index(rowOf[previous[static_cast<std::size_t>(index.row())]],
-                             index.column());
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    const auto at = static_cast<std::size_t>(column);
+    std::vector<std::string_view> cells(m_rows.size());
+    std::transform(m_rows.begin(), m_rows.end(), cells.begin(),
+                   [at](const VisitRow& row) { return VisitCells(row)[at]; });
+    ShowInOrder(SortedCellOrder(cells, KindOf(at), ToSortDirection(order)));
 }
 
 QStringList CVisitsModel::RowTexts(int row) const {

@@ -1,23 +1,21 @@
 #pragma once
 
-#include <QAbstractTableModel>
-
 #include <cstddef>
 #include <vector>
 
 #include "analyze/HostVisits.h"
+#include "app/common/ShownRowsModel.h"
 
 // The rows of a visits window, one per visit, seven text columns. They start in file order;
 // sort() orders them by a column, dates as instants and the status as a number, and a column
 // of -1 puts them back in file order. Equal keys keep their file order.
-class CVisitsModel : public QAbstractTableModel {
+class CVisitsModel : public CShownRowsModel {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    using CShownRowsModel::CShownRowsModel;
 
     void SetRows(std::vector<VisitRow> rows);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
@@ -28,6 +26,5 @@ public:
     QStringList RowTexts(int row) const;
 
 private:
-    std::vector<VisitRow> m_rows;     // file order
-    std::vector<std::size_t> m_shown; // row i shows m_rows[m_shown[i]]
+    std::vector<VisitRow> m_rows; // file order
 };
