@@ -9,7 +9,7 @@
 #include <QTableView>
 
 #include "analyze/VisitorCsv.h"
-#include "analyze/VisitorTabText.h"
+#include "analyze/TabSeparatedText.h"
 #include "app/common/NumberText.h"
 #include "app/common/WindowMessages.h"
 #include "app/list/ListFilterBar.h"

@@ -60,10 +60,3 @@ void CVisitsModel::sort(int column, Qt::SortOrder order) {
                    [at](const VisitRow& row) { return VisitCells(row)[at]; });
     ShowInOrder(SortedCellOrder(cells, KindOf(at), ToSortDirection(order)));
 }
-
-QStringList CVisitsModel::RowTexts(int row) const {
-    QStringList texts;
-    for (int column = 0; column < kColumnCount; ++column)
-        texts << data(index(row, column)).toString();
-    return texts;
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "analyze/HostVisits.h"
@@ -22,8 +23,8 @@ public:
                         int role = Qt::DisplayRole) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
-    // The cells of a row as shown, for copying.
-    QStringList RowTexts(int row) const;
+    // The visits in file order.
+    std::span<const VisitRow> Rows() const { return m_rows; }
 
 private:
     std::vector<VisitRow> m_rows; // file order

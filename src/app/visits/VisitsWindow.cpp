@@ -12,18 +12,11 @@
 
 #include <utility>
 
+#include "analyze/TabSeparatedText.h"
 #include "app/common/NumberText.h"
 #include "app/common/WindowMessages.h"
 #include "app/visits/VisitsModel.h"
 #include "dialogkit/TextConversion.h"
-
-namespace {
-
-QString TabSeparated(const QStringList& cells) {
-    return cells.join(QLatin1Char('\t'));
-}
-
-} // namespace
 
 CVisitsWindow::CVisitsWindow(const std::string& visitorLog, const std::string& host,
                              QWidget* pParent)
@@ -115,18 +108,15 @@ void CVisitsWindow::OnCopy() {
     const QModelIndexList selected = m_pTable->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return;
-    QApplication::clipboard()->setText(TabSeparated(m_pModel->RowTexts(selected.front().row())));
+    const std::size_t row =
+        m_pModel->ShownOrder()[static_cast<std::size_t>(selected.front().row())];
+    QApplication::clipboard()->setText(
+        ToQString(VisitTabText(m_pModel->Rows(), std::span(&row, 1), false)));
 }
 
 void CVisitsWindow::OnCopyAll() {
-    QStringList lines;
-    QStringList headings;
-    for (const char* heading : kVisitColumnHeadings)
-        headings << QString::fromLatin1(heading);
-    lines << TabSeparated(headings);
-    for (int row = 0; row < m_pModel->rowCount(); ++row)
-        lines << TabSeparated(m_pModel->RowTexts(row));
-    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    QApplication::clipboard()->setText(
+        ToQString(VisitTabText(m_pModel->Rows(), m_pModel->ShownOrder(), true)));
 }
 
 void CVisitsWindow::ShowContextMenu(const QPoint& position) {

@@ -152,9 +152,9 @@ private slots:
         CVisitsWindow& window = Open(kWorkedExample, "10.0.0.1");
         window.Table()->selectRow(1);
         window.OnCopy();
-        QCOMPARE(
-            QApplication::clipboard()->text(),
-            QStringLiteral("10/Oct/2000:14:00:00 -0700\tGET\t/b.html\tHTTP/1.0\t404\t\tAgent/1.0"));
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral(
+                     "10/Oct/2000:14:00:00 -0700\tGET\t/b.html\tHTTP/1.0\t404\t\tAgent/1.0\n"));
         // Copy All takes the rows as shown, sorted here by status, newest first.
         ClickHeading(*window.Table(), 4);
         ClickHeading(*window.Table(), 4);
@@ -164,6 +164,15 @@ private slots:
                      "Date\tMethod\tRequest\tHTTP Version\tStatus\tReferrer\tAgent\n"
                      "10/Oct/2000:14:00:00 -0700\tGET\t/b.html\tHTTP/1.0\t404\t\tAgent/1.0\n"
                      "10/Oct/2000:13:55:36 -0700\tGET\t/index.html\tHTTP/1.0\t200\t\tAgent/1.0\n"));
+        // A tab in a value (a hand-edited file) must not split the row into more cells.
+        CVisitsWindow& edited = Open(
+            WriteTestFile("tab.xml",
+                          "<dataroot><visitor host=\"h\"><visits><visit date=\"d\"><agent>a&#9;b"
+                          "</agent></visit></visits></visitor></dataroot>"),
+            "h");
+        edited.Table()->selectRow(0);
+        edited.OnCopy();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("d\t\t\t\t\t\ta\\x09b\n"));
     }
 
     void nothingToShow_data() {
