@@ -114,37 +114,34 @@ int Convert(const ConvertRequest& request) {
 } // namespace
 
 CConvertCommand::CConvertCommand(CLI::App& app) {
-    m_command = app.add_subcommand(
-        "convert", "Convert the access logs ACCESS_LOG..., read in the order given as one log, "
-                   "into the visitor log VISITOR_LOG and print its totals");
-    m_command->formatter(std::make_shared<ConvertHelpFormatter>());
-    m_localTimeOption = m_command->add_flag(
+    CLI::App& command =
+        AddTo(app, "convert",
+              "Convert the access logs ACCESS_LOG..., read in the order given as one log, into "
+              "the visitor log VISITOR_LOG and print its totals");
+    command.formatter(std::make_shared<ConvertHelpFormatter>());
+    m_localTimeOption = command.add_flag(
         "--local-time", m_localTimeForm,
         "Write visit dates in this computer's standard time instead of the log's; "
         "--local-time=dst with the offset in force at each date, daylight saving included");
-    m_command->add_flag("--quiet", m_request.quiet, "Draw no progress bar");
-    m_command->add_flag("--force", m_request.force,
-                        "Replace VISITOR_LOG even when it is a file that is not a visitor log, "
-                        "and the --rejects FILE when it is not a list of skipped lines");
-    m_idleOption = m_command->add_option(
+    command.add_flag("--quiet", m_request.quiet, "Draw no progress bar");
+    command.add_flag("--force", m_request.force,
+                     "Replace VISITOR_LOG even when it is a file that is not a visitor log, "
+                     "and the --rejects FILE when it is not a list of skipped lines");
+    m_idleOption = command.add_option(
         "--idle-minutes", m_idleMinutes,
         "End a visit after N minutes without a request from its host, instead of when the host "
         "changes from the previous line");
     m_idleOption->type_name("N");
-    m_rejectsOption = m_command->add_option(
+    m_rejectsOption = command.add_option(
         "--rejects", m_rejectsPath,
         "Write every skipped line to FILE: line number, reason and text, separated by tabs");
     m_rejectsOption->type_name("FILE");
-    m_command->add_flag("--rotated", m_rotated,
-                        "Read the ACCESS_LOGs as one rotated set, oldest first (access.log.2.gz, "
-                        "access.log.1, access.log), in whatever order they are given");
-    m_command->add_option("ACCESS_LOG", m_files, "Access logs to read, as one log")->required();
-    m_command->add_option(kVisitorLogName, m_request.visitorLog,
-                          "Visitor log to write (replaced whole): the last file named");
-}
-
-bool CConvertCommand::Parsed() const {
-    return m_command->parsed();
+    command.add_flag("--rotated", m_rotated,
+                     "Read the ACCESS_LOGs as one rotated set, oldest first (access.log.2.gz, "
+                     "access.log.1, access.log), in whatever order they are given");
+    command.add_option("ACCESS_LOG", m_files, "Access logs to read, as one log")->required();
+    command.add_option(kVisitorLogName, m_request.visitorLog,
+                       "Visitor log to write (replaced whole): the last file named");
 }
 
 std::optional<std::string> CConvertCommand::ReadRequest() {

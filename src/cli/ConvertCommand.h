@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliCommand.h"
 #include "convert/LogConverter.h"
 
 namespace CLI {
-class App;
 class Option;
 } // namespace CLI
 
@@ -24,25 +24,17 @@ struct ConvertRequest {
 
 // The convert command: its options as the command line gives them, and the conversion they ask
 // for.
-class CConvertCommand {
+class CConvertCommand final : public CCliCommand {
 public:
-    // Adds the command to app.
     explicit CConvertCommand(CLI::App& app);
-    // The command line parser keeps pointers to the members.
-    CConvertCommand(const CConvertCommand&) = delete;
-    CConvertCommand& operator=(const CConvertCommand&) = delete;
 
-    bool Parsed() const;
-    // Converts as the parsed command line asks; the exit status.
-    int Run();
-    // The sentence for a conversion that ran out of memory.
-    std::string OutOfMemoryText() const;
+    int Run() override;
+    std::string OutOfMemoryText() const override;
 
 private:
     // Fills m_request from the parsed options; the usage error, if any.
     std::optional<std::string> ReadRequest();
 
-    CLI::App* m_command = nullptr;
     CLI::Option* m_localTimeOption = nullptr;
     CLI::Option* m_idleOption = nullptr;
     CLI::Option* m_rejectsOption = nullptr;

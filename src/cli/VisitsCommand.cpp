@@ -1,10 +1,16 @@
 #include "cli/VisitsCommand.h"
 
 #include <array>
+#include <iostream>
+#include <optional>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 #include "analyze/HostVisits.h"
+#include "cli/CliMessages.h"
 #include "cli/OutputFormats.h"
+#include "cli/RawCsvOption.h"
 #include "cli/TerminalText.h"
 
 namespace {
@@ -38,28 +44,44 @@ void PrintJson(std::ostream& out, std::string_view host, const std::vector<Visit
 
 } // namespace
 
-std::optional<std::string> PrintHostVisits(std::ostream& out, const std::string& visitorLog,
-                                           std::string_view host, std::string_view format,
-                                           CsvCellForm csvForm) {
+CVisitsCommand::CVisitsCommand(CLI::App& app) {
+    CLI::App& command =
+        AddTo(app, "visits",
+              "Print every visit of HOST in VISITOR_LOG: date and first request, in file order");
+    command.add_option("--format", m_format, "Output: table, csv or json")
+        ->check(CLI::IsMember({"table", "csv", "json"}))
+        ->capture_default_str();
+    AddRawCsvOption(command, m_raw, m_format);
+    command.add_option("VISITOR_LOG", m_visitorLog, "Visitor log to read")->required();
+    command.add_option("HOST", m_host, "Host whose visits to print, as analyze shows it")
+        ->required();
+}
+
+int CVisitsCommand::Run() {
     CXmlCursor cursor;
-    HostVisits visits = ReadHostVisits(cursor, visitorLog, host);
+    std::string_view host = m_host;
+    HostVisits visits = ReadHostVisits(cursor, m_visitorLog, host);
     // HOST copied from analyze's table; the file is read again only when the host as given is
     // not in it.
     const std::optional<std::string> unescapedHost = FromTerminalText(host);
     if (visits.outcome == HostVisits::Outcome::HostMissing && unescapedHost) {
-        HostVisits unescapedVisits = ReadHostVisits(cursor, visitorLog, *unescapedHost);
+        HostVisits unescapedVisits = ReadHostVisits(cursor, m_visitorLog, *unescapedHost);
         if (unescapedVisits.outcome != HostVisits::Outcome::HostMissing) {
             visits = std::move(unescapedVisits);
             host = *unescapedHost;
         }
     }
     if (visits.outcome != HostVisits::Outcome::Loaded)
-        return HostVisitsFailureSentence(visits, visitorLog, host);
-    if (format == "csv")
-        PrintCsv(out, visits.rows, csvForm);
-    else if (format == "json")
-        PrintJson(out, host, visits.rows);
+        return Fail(HostVisitsFailureSentence(visits, m_visitorLog, host));
+    if (m_format == "csv")
+        PrintCsv(std::cout, visits.rows, CsvCellFormFor(m_raw));
+    else if (m_format == "json")
+        PrintJson(std::cout, host, visits.rows);
     else
-        PrintTable(out, visits.rows);
-    return std::nullopt;
+        PrintTable(std::cout, visits.rows);
+    return FinishOutput();
+}
+
+std::string CVisitsCommand::OutOfMemoryText() const {
+    return "cannot load visitor log '" + m_visitorLog + "': not enough memory";
 }
