@@ -75,9 +75,7 @@ int Convert(const ConvertRequest& request) {
     CLogConverter converter(owner);
     try {
         // Everything that would make the save fail is told before the work, not after it.
-        RefuseUnwritableOutput(visitorLog);
-        for (const std::string& accessLog : accessLogs)
-            RefuseToOverwriteAccessLog(accessLog, visitorLog);
+        RefuseUnusableOutput(accessLogs, visitorLog);
         if (!request.force)
             RefuseToReplaceNonVisitorLog(visitorLog);
         if (request.rejectsPath) {

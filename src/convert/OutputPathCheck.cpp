@@ -93,6 +93,13 @@ void RefuseUnwritableOutput(const std::string& visitorLog) {
         throw CConvertError("cannot write visitor log '" + visitorLog + "': " + *reason);
 }
 
+void RefuseUnusableOutput(const std::vector<std::string>& accessLogs,
+                          const std::string& visitorLog) {
+    RefuseUnwritableOutput(visitorLog);
+    for (const std::string& accessLog : accessLogs)
+        RefuseToOverwriteAccessLog(accessLog, visitorLog);
+}
+
 bool WouldReplaceUnexpectedFile(const std::string& path,
                                 bool (*isExpected)(std::string_view head)) {
     // Only a file that a save replaces is at stake: what the shell opened for us (an appending

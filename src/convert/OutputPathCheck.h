@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Which file an open descriptor reads: a name can move (log rotation renames the log while it is
 // read), the device and inode cannot.
@@ -23,6 +24,12 @@ void RefuseToOverwriteAccessLog(const FileIdentity& accessLog, const std::string
 // before writing anything (a missing or read-only folder, a folder, a file this user may not
 // write), so that a long conversion is not spent on a file that cannot be written.
 void RefuseUnwritableOutput(const std::string& visitorLog);
+
+// Both checks above for a conversion of accessLogs into visitorLog, made before it starts by
+// every front end, so that a conversion is never spent on an output that cannot be saved or
+// would lose a log.
+void RefuseUnusableOutput(const std::vector<std::string>& accessLogs,
+                          const std::string& visitorLog);
 
 // True when a save at path would replace an existing, non-empty regular file (links followed)
 // whose first bytes (up to 64 KiB, given as head) isExpected does not accept: that would lose

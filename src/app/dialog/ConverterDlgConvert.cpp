@@ -31,9 +31,7 @@ void CConverterDlg::OnConvert() {
     // An output that cannot be written is told now, not after a long conversion; the save
     // checks again with the path as it is then.
     try {
-        RefuseUnwritableOutput(m_strOutputXml);
-        for (const std::string& sourceLog : sourceLogs)
-            RefuseToOverwriteAccessLog(sourceLog, m_strOutputXml);
+        RefuseUnusableOutput(sourceLogs, m_strOutputXml);
     } catch (const CConvertError& error) {
         std::vector<std::string> paths{m_strOutputXml};
         paths.insert(paths.end(), sourceLogs.begin(), sourceLogs.end());
