@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "convert/RejectTally.h"
+#include "text/ControlCharacters.h"
 
 namespace {
 

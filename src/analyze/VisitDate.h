@@ -4,14 +4,14 @@
 #include <optional>
 #include <string_view>
 
-#include "convert/LocalTime.h"
-#include "convert/VisitRule.h"
+#include "logtime/LocalTime.h"
+#include "logtime/LogInstantReader.h"
 
 // A visit's date as a visitor log holds it ("10/Oct/2000:13:55:36 -0700", or either local
 // form), read the way a conversion reads a log line's date and zone, as its writer's clock
 // showed it; nothing when it has no zone (a sign, hours 00-23 and minutes 00-59), is no calendar
-// date, or was written in a year outside 1-9999. Every reader of visit dates takes this rule, so that a
-// date the list sorts as a date is one the overview counts, and the other way round.
+// date, or was written in a year outside 1-9999. Every reader of visit dates takes this rule, so
+// that a date the list sorts as a date is one the overview counts, and the other way round.
 std::optional<ZonedLogTime> ReadVisitDate(std::string_view date);
 
 // The instant, in seconds since 1970-01-01 00:00:00 UTC, of each date ReadVisitDate reads, for

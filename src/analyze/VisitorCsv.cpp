@@ -3,16 +3,16 @@
 #include <string_view>
 
 #include "analyze/CsvRecord.h"
-#include "xml/AtomicFileWriter.h"
+#include "files/AtomicFileWriter.h"
 
 namespace {
 
-// Records are gathered into pieces of about this size before they go to the writer.
+// Records are gathered into pieces of about this size before they go to the sink.
 constexpr std::size_t kPieceSize = 1 << 16;
 
 } // namespace
 
-void WriteVisitorCsv(pugi::xml_writer& out, std::span<const VisitorRow> rows,
+void WriteVisitorCsv(CByteSink& out, std::span<const VisitorRow> rows,
                      std::span<const std::size_t> order, CsvCellForm form) {
     std::string piece;
     piece.reserve(kPieceSize + 4096);
@@ -20,17 +20,17 @@ void WriteVisitorCsv(pugi::xml_writer& out, std::span<const VisitorRow> rows,
     for (const std::size_t row : order) {
         AppendCsvRecord(piece, VisitorCells(rows[row]), form);
         if (piece.size() >= kPieceSize) {
-            out.write(piece.data(), piece.size());
+            out.Write(piece);
             piece.clear();
         }
     }
-    out.write(piece.data(), piece.size());
+    out.Write(piece);
 }
 
 std::optional<std::string> SaveVisitorCsv(const std::string& path, std::span<const VisitorRow> rows,
                                           std::span<const std::size_t> order) {
-    const auto failure = WriteFileAtomically(
-        path, [&](pugi::xml_writer& writer) { WriteVisitorCsv(writer, rows, order); });
+    const auto failure =
+        WriteFileAtomically(path, [&](CByteSink& sink) { WriteVisitorCsv(sink, rows, order); });
     if (failure)
         return "cannot write CSV file '" + path + "': " + *failure;
     return std::nullopt;

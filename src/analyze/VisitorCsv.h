@@ -5,16 +5,15 @@
 #include <span>
 #include <string>
 
-#include <pugixml.hpp>
-
 #include "analyze/CsvRecord.h"
 #include "analyze/VisitorLogAnalysis.h"
+#include "files/ByteSink.h"
 
 // The column headings and one record for each position of order, as RFC 4180 has it: CRLF line
 // ends, a field quoted when it holds a comma, a quote or a line break, quotes doubled inside;
 // each cell in form. The command line prints this and the window exports it, so both give the
 // same bytes.
-void WriteVisitorCsv(pugi::xml_writer& out, std::span<const VisitorRow> rows,
+void WriteVisitorCsv(CByteSink& out, std::span<const VisitorRow> rows,
                      std::span<const std::size_t> order,
                      CsvCellForm form = CsvCellForm::FormulaSafe);
 

@@ -7,7 +7,7 @@
 #include "analyze/HostRanking.h"
 #include "analyze/VisitDate.h"
 #include "analyze/VisitorLogAnalysis.h"
-#include "convert/ScanText.h"
+#include "text/ScanText.h"
 
 namespace {
 
@@ -46,9 +46,9 @@ public:
     void LayOut(VisitorLogOverview& overview) const {
         if (m_visits.empty())
             return;
-        const auto [first, last] = std::minmax_element(
-            m_visits.begin(), m_visits.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+        const auto [first, last] =
+            std::minmax_element(m_visits.begin(), m_visits.end(),
+                                [](const auto& a, const auto& b) { return a.first < b.first; });
         overview.firstDay = first->first;
         overview.visitsPerDay.assign(static_cast<std::size_t>(last->first - first->first + 1), 0);
         for (const auto& [day, visits] : m_visits)

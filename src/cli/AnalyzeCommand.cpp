@@ -6,6 +6,7 @@
 #include "analyze/VisitorLogAnalysis.h"
 #include "cli/AnalysisPrinter.h"
 #include "cli/CliMessages.h"
+#include "cli/OutputFormats.h"
 #include "cli/RawCsvOption.h"
 
 CAnalyzeCommand::CAnalyzeCommand(CLI::App& app) {
@@ -22,7 +23,7 @@ int CAnalyzeCommand::Run() {
         return Fail("cannot load visitor log '" + m_request.visitorLog + "': " + summary.error);
     const RowOrder order = RowsToPrint(m_request, summary.rows);
     if (m_request.format == "csv") {
-        pugi::xml_writer_stream out(std::cout);
+        COstreamSink out(std::cout);
         WriteVisitorCsv(out, summary.rows, order, CsvCellFormFor(m_request.raw));
     } else if (m_request.format == "json") {
         PrintJson(std::cout, summary, order);

@@ -11,6 +11,19 @@
 #include "analyze/CsvRecord.h"
 #include "cli/DisplayWidth.h"
 #include "cli/TerminalText.h"
+#include "files/ByteSink.h"
+
+// Bytes produced for standard output (or any stream), as they come.
+class COstreamSink final : public CByteSink {
+public:
+    explicit COstreamSink(std::ostream& out) : m_out(out) {}
+    void Write(std::string_view bytes) override {
+        m_out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+private:
+    std::ostream& m_out;
+};
 
 // text padded with spaces to width columns, before it when alignRight.
 void PrintCell(std::ostream& out, std::string_view text, std::size_t width, bool alignRight);

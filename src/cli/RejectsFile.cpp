@@ -5,6 +5,7 @@
 
 #include "convert/ConvertError.h"
 #include "convert/OutputPathCheck.h"
+#include "text/ControlCharacters.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "convert/RejectTally.h"
-#include "xml/AtomicFileWriter.h"
+#include "files/AtomicFileWriter.h"
 
 // The --rejects list: every skipped line as "number TAB reason TAB text", the text with its
 // control characters escaped. A log may hold more skipped lines than memory, so they gather in a

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "xml/FileDescriptor.h"
+#include "files/FileDescriptor.h"
 
 // The bytes under the log reader: the file as it is, or the file decoded when it was rotated
 // into gzip, xz, bzip2 or zstd. The form is told from the first bytes, never from the name.

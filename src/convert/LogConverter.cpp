@@ -9,7 +9,7 @@
 #include "convert/LogLineReader.h"
 #include "convert/OutputPathCheck.h"
 #include "convert/VisitorLogWriter.h"
-#include "xml/AtomicFileWriter.h"
+#include "files/AtomicFileWriter.h"
 #include "xml/XmlText.h"
 
 namespace {
@@ -157,9 +157,8 @@ SaveOutcome CLogConverter::SaveVisitorLog(const std::string& outputPath) {
     m_xmlConvert.Rewind();
     m_xmlConvert.FindElement("dataroot");
     const pugi::xml_node root = m_xmlConvert.GetPosition().current;
-    const auto failure = WriteFileAtomically(outputPath, [&](pugi::xml_writer& writer) {
-        WriteVisitorLog(writer, root, m_visitors);
-    });
+    const auto failure = WriteFileAtomically(
+        outputPath, [&](CByteSink& sink) { WriteVisitorLog(sink, root, m_visitors); });
     if (failure)
         return {outputPath, "cannot write visitor log '" + outputPath + "': " + *failure};
     return {outputPath, std::nullopt};
@@ -209,5 +208,6 @@ void CLogConverter::WriteTotals() {
     m_xmlConvert.SetAttribute("totalpages", m_nTotalPages);
     m_xmlConvert.SetAttribute("totalKB", m_nTotalKB);
     m_owner.ShowTotals(m_xmlConvert.GetAttribute("totalvisitors"),
-                       m_xmlConvert.GetAttribute("totalpages"), m_xmlConvert.GetAttribute("totalKB"));
+                       m_xmlConvert.GetAttribute("totalpages"),
+                       m_xmlConvert.GetAttribute("totalKB"));
 }

@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/LocalTime.h"
 #include "convert/LogLineParser.h"
 #include "convert/LogRecord.h"
 #include "convert/OutputPathCheck.h"
 #include "convert/RejectTally.h"
 #include "convert/VisitRule.h"
 #include "convert/VisitorStore.h"
+#include "logtime/LocalTime.h"
 #include "xml/XmlCursor.h"
 
 // What came of saving a visitor log: the path it was saved at, or the sentence that tells why it

@@ -4,7 +4,7 @@
 #include <climits>
 #include <optional>
 
-#include "convert/ScanText.h"
+#include "text/ScanText.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string_view>
 
-#include "convert/LocalTime.h"
 #include "convert/LogRecord.h"
 #include "convert/RejectTally.h"
+#include "logtime/LocalTime.h"
 
 // How a record keeps the line's date: as the log wrote it ("10/Oct/2000:13:55:36 -0700"), in
 // the computer's standard time all year (ToLocalLogTime), or with the offset in force at the

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "convert/ConvertError.h"
-#include "xml/AtomicFileWriter.h"
-#include "xml/FileDescriptor.h"
-#include "xml/SaveTarget.h"
+#include "files/AtomicFileWriter.h"
+#include "files/FileDescriptor.h"
+#include "files/SaveTarget.h"
 
 namespace {
 
@@ -107,7 +107,8 @@ bool WouldReplaceUnexpectedFile(const std::string& path,
     SaveTarget target;
     if (ResolveSaveTarget(path, target) || target.kind != SaveTarget::Kind::Replace)
         return false;
-    const CFileDescriptor file(::open(target.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const CFileDescriptor file(
+        ::open(target.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.Get() < 0)
         return false; // nothing this user could lose through a save
     struct stat st {};

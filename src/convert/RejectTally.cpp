@@ -2,25 +2,12 @@
 
 #include <array>
 
+#include "text/ControlCharacters.h"
+
 std::string_view ReasonText(RejectReason reason) {
     static constexpr std::array<std::string_view, kRejectReasonCount> kTexts = {
-        "empty line", "no host", "no identity or user token", "no bracketed date",
-        "line too long"};
+        "empty line", "no host", "no identity or user token", "no bracketed date", "line too long"};
     return kTexts[static_cast<std::size_t>(reason)];
-}
-
-std::string EscapeControlCharacters(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            escaped.append({'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]});
-        else
-            escaped.push_back(c);
-    }
-    return escaped;
 }
 
 namespace {

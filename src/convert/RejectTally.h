@@ -15,10 +15,6 @@ inline constexpr std::size_t kRejectReasonCount = 5;
 // "empty line", "no host", "no identity or user token", "no bracketed date", "line too long".
 std::string_view ReasonText(RejectReason reason);
 
-// text with control characters (bytes 0x00-0x1F and 0x7F) written as \xHH, so that a line can
-// neither drive a terminal nor break a tab-separated record.
-std::string EscapeControlCharacters(std::string_view text);
-
 // The lines a conversion skipped: how many for each reason, and the first few as samples. Its
 // memory stays the same however many lines are skipped.
 class CRejectTally {

@@ -7,17 +7,7 @@
 #include <string_view>
 #include <vector>
 
-// LogInstant for line after line of a log, where most dates fall on the day of the date before:
-// a date written the usual way ("01/Mar/2024:00:00:01 +0000") on the same day and in the same
-// zone as the last one read in full costs only its time of day.
-class CLogInstantReader {
-public:
-    std::optional<std::int64_t> Read(std::string_view dateAndZone);
-
-private:
-    std::string m_dayAndZone; // "01/Mar/2024: +0000" of the last usual date read in full
-    std::int64_t m_dayStart = 0; // its instant at 00:00:00
-};
+#include "logtime/LogInstantReader.h"
 
 // The idle rule: a host's request starts a new visit when that host's previous request (its last
 // line whose date could be read) was more than the limit earlier; other hosts' lines in between

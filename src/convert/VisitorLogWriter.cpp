@@ -9,10 +9,10 @@
 
 namespace {
 
-// Collects the text and hands it to the writer in large pieces.
+// Collects the text and hands it to the sink in large pieces.
 class BufferedOutput {
 public:
-    explicit BufferedOutput(pugi::xml_writer& writer) : m_writer(writer) { m_text.reserve(kFlushAt * 2); }
+    explicit BufferedOutput(CByteSink& sink) : m_sink(sink) { m_text.reserve(kFlushAt * 2); }
 
     std::string& Text() { return m_text; }
 
@@ -22,13 +22,13 @@ public:
     }
 
     void Flush() {
-        m_writer.write(m_text.data(), m_text.size());
+        m_sink.Write(m_text);
         m_text.clear();
     }
 
 private:
     static constexpr std::size_t kFlushAt = 1 << 16;
-    pugi::xml_writer& m_writer;
+    CByteSink& m_sink;
     std::string m_text;
 };
 
@@ -86,9 +86,8 @@ void AppendVisit(std::string& out, const CVisitorStore::Visit& visit) {
 
 } // namespace
 
-void WriteVisitorLog(pugi::xml_writer& writer, const pugi::xml_node& root,
-                     const CVisitorStore& store) {
-    BufferedOutput output(writer);
+void WriteVisitorLog(CByteSink& sink, const pugi::xml_node& root, const CVisitorStore& store) {
+    BufferedOutput output(sink);
     std::string& out = output.Text();
     out += "<?xml version=\"1.0\"?><";
     out += root.name();

@@ -3,10 +3,10 @@
 #include <pugixml.hpp>
 
 #include "convert/VisitorStore.h"
+#include "files/ByteSink.h"
 
 // Writes a visitor log straight from its records: the root element as the cursor holds it (name
 // and attributes), then every visitor of store with its visits. The bytes are those the cursor
 // would save for the same document built element by element, so that how a conversion holds
 // its data never shows in the file.
-void WriteVisitorLog(pugi::xml_writer& writer, const pugi::xml_node& root,
-                     const CVisitorStore& store);
+void WriteVisitorLog(CByteSink& sink, const pugi::xml_node& root, const CVisitorStore& store);

@@ -9,9 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "xml/AtomicFileWriter.h"
+#include "files/AtomicFileWriter.h"
+#include "files/FileContent.h"
 #include "xml/DocumentMemory.h"
-#include "xml/FileContent.h"
+#include "xml/XmlSinkWriter.h"
 #include "xml/XmlText.h"
 #include "xml/XmlWellFormed.h"
 
@@ -75,7 +76,9 @@ std::string ParseFault(pugi::xml_document& document, std::string_view text) {
 }
 
 struct OutlineRelease {
-    void operator()(char* outline) const noexcept { pugi::get_memory_deallocation_function()(outline); }
+    void operator()(char* outline) const noexcept {
+        pugi::get_memory_deallocation_function()(outline);
+    }
 };
 using OutlineBuffer = std::unique_ptr<char[], OutlineRelease>;
 
@@ -89,8 +92,8 @@ std::string OutlineOf(std::string_view text, std::size_t depth, std::vector<XmlS
     for (const XmlSpan& span : deeper)
         left += span.end - span.begin;
     size = text.size() - left;
-    outline.reset(static_cast<char*>(
-        pugi::get_memory_allocation_function()(std::max<std::size_t>(size, 1))));
+    outline.reset(
+        static_cast<char*>(pugi::get_memory_allocation_function()(std::max<std::size_t>(size, 1))));
     if (!outline)
         ThrowOutOfMemory();
     char* out = outline.get();
@@ -118,9 +121,9 @@ void ForEachElementAt(const pugi::xml_node& parent, std::size_t depth, const Vis
 // The elements at depth that wanted picks, each with the content the outline left out of it.
 // A left-out span sat, in the outline, inside the last element at depth that starts before it.
 // Every offset is taken before anything is added, as pugixml forgets them then.
-std::vector<std::pair<pugi::xml_node, XmlSpan>> WantedContents(
-    const pugi::xml_document& document, std::size_t depth, const std::vector<XmlSpan>& deeper,
-    const CXmlCursor::ContentWanted& wanted) {
+std::vector<std::pair<pugi::xml_node, XmlSpan>>
+WantedContents(const pugi::xml_document& document, std::size_t depth,
+               const std::vector<XmlSpan>& deeper, const CXmlCursor::ContentWanted& wanted) {
     std::vector<std::pair<pugi::xml_node, XmlSpan>> found;
     std::size_t next = 0;    // the first span not yet given to an element
     std::size_t leftOut = 0; // bytes of the spans before next
@@ -211,8 +214,7 @@ bool CXmlCursor::InitDocument(std::string_view text) {
     return Accept(document, ParseFault(document, text));
 }
 
-std::optional<std::string> CXmlCursor::OpenForLoad(const std::string& path,
-                                                   CFileContent& content) {
+std::optional<std::string> CXmlCursor::OpenForLoad(const std::string& path, CFileContent& content) {
     RequireDocument().reset();
     ResetPositions();
     return content.Open(path);
@@ -269,9 +271,10 @@ bool CXmlCursor::Accept(pugi::xml_document& document, std::string fault) {
 
 void CXmlCursor::SaveFile(const std::string& path) const {
     const pugi::xml_document& document = RequireDocument();
-    const auto failure = WriteFileAtomically(path, [&](pugi::xml_writer& writer) {
+    const auto failure = WriteFileAtomically(path, [&](CByteSink& sink) {
+        CXmlSinkWriter writer(sink);
         document.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
-        writer.write("\n", 1);
+        sink.Write("\n");
     });
     if (failure)
         throw CXmlError(E_FAIL_STATUS, "cannot write visitor log '" + path + "': " + *failure);
@@ -383,9 +386,13 @@ bool CXmlCursor::SetAttribute(std::string_view name, std::int64_t value) {
     return SetAttribute(name, std::string_view(std::to_string(value)));
 }
 
-void CXmlCursor::Rewind() { ResetPositions(); }
+void CXmlCursor::Rewind() {
+    ResetPositions();
+}
 
-void CXmlCursor::RewindChildren() { m_pChild = {}; }
+void CXmlCursor::RewindChildren() {
+    m_pChild = {};
+}
 
 void CXmlCursor::SetPosition(const Position& pos) {
     m_pParent = pos.parent;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <grp.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -14,13 +14,12 @@
 #include <vector>
 
 #include "TestFiles.h"
-#include "xml/AtomicFileWriter.h"
+#include "files/AtomicFileWriter.h"
 
 namespace {
 
 std::optional<std::string> WriteText(const std::filesystem::path& path, const std::string& text) {
-    return WriteFileAtomically(path.string(),
-                               [&](pugi::xml_writer& w) { w.write(text.data(), text.size()); });
+    return WriteFileAtomically(path.string(), [&](CByteSink& sink) { sink.Write(text); });
 }
 
 } // namespace
@@ -36,7 +35,8 @@ TEST(AtomicFileWriter, ReplacesTheFileAndKeepsItsPermissions) {
     ::stat(path.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
-                            std::filesystem::directory_iterator()), 1);
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(AtomicFileWriter, SymbolicLinkStaysAndItsTargetIsReplaced) {
@@ -72,7 +72,8 @@ TEST(AtomicFileWriter, FailuresGiveTheSystemReasonAndLeaveNothing) {
         EXPECT_EQ(WriteText(test.path, "content"), std::optional<std::string>(test.reason));
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
-                            std::filesystem::directory_iterator()), 1);
+                            std::filesystem::directory_iterator()),
+              1);
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full")) << "never renamed over";
 }
 
@@ -99,8 +100,7 @@ struct stat StatOf(const std::filesystem::path& path) {
 
 // Runs check in a child process as the unprivileged user "nobody" (or as this user when it is
 // not root) and returns what it returned, 0 to 255.
-template <typename Check>
-int RunUnprivileged(Check check) {
+template <typename Check> int RunUnprivileged(Check check) {
     const pid_t child = ::fork();
     if (child == 0) {
         if (::geteuid() == 0 &&
@@ -123,13 +123,14 @@ TEST(AtomicFileWriter, TheTemporaryFileIsNeverOpenToOthers) {
         std::optional<mode_t> oldMode;
         mode_t expected;
     };
-    const mode_t fresh = 0666 & ~[] { const mode_t m = ::umask(0); ::umask(m); return m; }();
+    const mode_t fresh = 0666 & ~[] {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
     const Case cases[] = {
-        {"private", 0600, 0600},
-        {"group", 0640, 0640},
-        {"everyone", 0644, 0644},
-        {"setgid", 02750, 02750},
-        {"new", std::nullopt, fresh},
+        {"private", 0600, 0600},  {"group", 0640, 0640},        {"everyone", 0644, 0644},
+        {"setgid", 02750, 02750}, {"new", std::nullopt, fresh},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -140,10 +141,10 @@ TEST(AtomicFileWriter, TheTemporaryFileIsNeverOpenToOthers) {
             ::chmod(path.c_str(), *test.oldMode);
         }
         std::vector<mode_t> modesWhileWriting;
-        const auto failure = WriteFileAtomically(path.string(), [&](pugi::xml_writer& w) {
+        const auto failure = WriteFileAtomically(path.string(), [&](CByteSink& sink) {
             for (const std::string& name : HiddenFiles(dir.Path()))
                 modesWhileWriting.push_back(StatOf(dir.File(name)).st_mode & 07777);
-            w.write("new", 3);
+            sink.Write("new");
         });
         EXPECT_FALSE(failure);
         EXPECT_EQ(modesWhileWriting, std::vector<mode_t>{test.expected});
@@ -155,7 +156,9 @@ TEST(AtomicFileWriter, TheTemporaryFileIsNeverOpenToOthers) {
 TEST(AtomicFileWriter, ANewFileFollowsTheFoldersDefaultAcl) {
     // A shared folder's default ACL, not the umask, decides what the group may do with a new file.
     TempDir dir;
-    if (std::system(("setfacl -d -m u::rw,g::rw,o::r " + dir.Path().string() + " 2>/dev/null").c_str()) != 0)
+    if (std::system(
+            ("setfacl -d -m u::rw,g::rw,o::r " + dir.Path().string() + " 2>/dev/null").c_str()) !=
+        0)
         GTEST_SKIP() << "no ACLs here";
     const auto path = dir.File("new.xml");
     ASSERT_FALSE(WriteText(path, "new"));
@@ -174,7 +177,8 @@ TEST(AtomicFileWriter, ReplacementKeepsOwnerGroupAndExtendedAttributes) {
     ASSERT_EQ(::chown(path.c_str(), owner, group), 0);
     const char value[] = "kept";
     const bool userAttributes = ::setxattr(path.c_str(), "user.tallyvane", value, 4, 0) == 0;
-    const bool acls = std::system(("setfacl -m u:65534:r " + path.string() + " 2>/dev/null").c_str()) == 0;
+    const bool acls =
+        std::system(("setfacl -m u:65534:r " + path.string() + " 2>/dev/null").c_str()) == 0;
 
     ASSERT_FALSE(WriteText(path, "new"));
 
@@ -209,8 +213,8 @@ TEST(AtomicFileWriter, AnyNameTheFolderAcceptsCanBeWritten) {
         std::size_t length;
         bool fits;
     };
-    for (const Case test : {Case{200, true}, Case{241, true}, Case{250, true}, Case{255, true},
-                            Case{256, false}}) {
+    for (const Case test :
+         {Case{200, true}, Case{241, true}, Case{250, true}, Case{255, true}, Case{256, false}}) {
         SCOPED_TRACE(test.length);
         const auto path = dir.File(std::string(test.length - 4, 'n') + ".xml");
         for (const char* content : {"first", "second"}) { // created, then replaced
@@ -243,9 +247,9 @@ TEST(AtomicFileWriter, DescriptorsAreWrittenWhereTheyPoint) {
     WriteBytes(dir.File("appended.log"), "kept\n");
     const int appending = ::open(dir.File("appended.log").c_str(), O_WRONLY | O_APPEND);
     ASSERT_GE(appending, 0);
-    for (const std::string& name : {"/dev/fd/" + std::to_string(appending),
-                                    "/proc/" + std::to_string(::getpid()) + "/fd/" +
-                                        std::to_string(appending)})
+    for (const std::string& name :
+         {"/dev/fd/" + std::to_string(appending),
+          "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(appending)})
         EXPECT_FALSE(WriteText(name, "added\n")) << name;
     ::close(appending);
     EXPECT_EQ(ReadBytes(dir.File("appended.log")), "kept\nadded\nadded\n");
@@ -297,7 +301,8 @@ TEST(AtomicFileWriter, WhatCannotBeWrittenIsRefusedBeforeWriting) {
     };
     const Case cases[] = {
         {folder / "read-only.xml", "Permission denied"},
-        {lockedFolder / "writable.xml", "folder '" + lockedFolder.string() + "': Permission denied"},
+        {lockedFolder / "writable.xml",
+         "folder '" + lockedFolder.string() + "': Permission denied"},
         {lockedFolder / "new.xml", "folder '" + lockedFolder.string() + "': Permission denied"},
         {folder / "writable.xml", ""},
         {folder / "new.xml", ""},
@@ -307,7 +312,8 @@ TEST(AtomicFileWriter, WhatCannotBeWrittenIsRefusedBeforeWriting) {
         const int matches = RunUnprivileged([&] {
             const auto checked = CheckFileWritable(test.path.string());
             const auto written = WriteText(test.path, "new");
-            return checked.value_or("") == test.reason && written.value_or("") == test.reason ? 0 : 1;
+            return checked.value_or("") == test.reason && written.value_or("") == test.reason ? 0
+                                                                                              : 1;
         });
         EXPECT_EQ(matches, 0);
     }

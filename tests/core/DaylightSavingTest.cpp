@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ScopedTimeZone.h"
-#include "convert/LocalTime.h"
-#include "convert/ZoneOffset.h"
+#include "logtime/LocalTime.h"
+#include "logtime/ZoneOffset.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "TestFiles.h"
-#include "xml/FileContent.h"
+#include "files/FileContent.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ScopedTimeZone.h"
-#include "convert/LocalTime.h"
+#include "logtime/LocalTime.h"
 
 namespace {
 
@@ -136,33 +136,51 @@ TEST(LogDateTime, MakeValidatesEveryField) {
         long long year, month, day, hour, minute, second;
         bool valid;
     } cases[] = {
-        {2000, 2, 29, 0, 0, 0, true},    {2004, 2, 29, 0, 0, 0, true},
-        {1900, 2, 29, 0, 0, 0, false},   {2100, 2, 29, 0, 0, 0, false},
-        {2001, 2, 29, 0, 0, 0, false},   {2001, 2, 28, 23, 59, 59, true},
-        {2000, 12, 31, 0, 0, 0, true},   {2000, 11, 31, 0, 0, 0, false},
-        {2000, 0, 1, 0, 0, 0, false},    {2000, 13, 1, 0, 0, 0, false},
-        {2000, 1, 0, 0, 0, 0, false},    {2000, 1, 32, 0, 0, 0, false},
-        {2000, 1, 1, 24, 0, 0, false},   {2000, 1, 1, 0, 60, 0, false},
-        {2000, 1, 1, 0, 0, 60, false},   {2000, 1, 1, -1, 0, 0, false},
+        {2000, 2, 29, 0, 0, 0, true},
+        {2004, 2, 29, 0, 0, 0, true},
+        {1900, 2, 29, 0, 0, 0, false},
+        {2100, 2, 29, 0, 0, 0, false},
+        {2001, 2, 29, 0, 0, 0, false},
+        {2001, 2, 28, 23, 59, 59, true},
+        {2000, 12, 31, 0, 0, 0, true},
+        {2000, 11, 31, 0, 0, 0, false},
+        {2000, 0, 1, 0, 0, 0, false},
+        {2000, 13, 1, 0, 0, 0, false},
+        {2000, 1, 0, 0, 0, 0, false},
+        {2000, 1, 32, 0, 0, 0, false},
+        {2000, 1, 1, 24, 0, 0, false},
+        {2000, 1, 1, 0, 60, 0, false},
+        {2000, 1, 1, 0, 0, 60, false},
+        {2000, 1, 1, -1, 0, 0, false},
         // Any year an int holds, leap years counted back through the year 0.
-        {99, 12, 31, 0, 0, 0, true},     {10000, 1, 1, 0, 0, 0, true},
-        {0, 2, 29, 0, 0, 0, true},       {1, 2, 29, 0, 0, 0, false},
-        {-4, 2, 29, 0, 0, 0, true},      {-100, 2, 29, 0, 0, 0, false},
-        {-400, 2, 29, 0, 0, 0, true},    {-1, 2, 29, 0, 0, 0, false},
-        {INT_MAX, 12, 31, 0, 0, 0, true}, {INT_MIN, 1, 1, 0, 0, 0, true},
+        {99, 12, 31, 0, 0, 0, true},
+        {10000, 1, 1, 0, 0, 0, true},
+        {0, 2, 29, 0, 0, 0, true},
+        {1, 2, 29, 0, 0, 0, false},
+        {-4, 2, 29, 0, 0, 0, true},
+        {-100, 2, 29, 0, 0, 0, false},
+        {-400, 2, 29, 0, 0, 0, true},
+        {-1, 2, 29, 0, 0, 0, false},
+        {INT_MAX, 12, 31, 0, 0, 0, true},
+        {INT_MIN, 1, 1, 0, 0, 0, true},
         // Leap years far past the years 0-399 are told apart like those in them.
-        {32768, 2, 29, 0, 0, 0, true},   {-32800, 2, 29, 0, 0, 0, true},
-        {2147483600LL, 2, 29, 0, 0, 0, true}, {2147483500LL, 2, 29, 0, 0, 0, false},
-        {-2147483600LL, 2, 29, 0, 0, 0, true}, {-2147483500LL, 2, 29, 0, 0, 0, false},
-        {INT_MAX + 1LL, 1, 1, 0, 0, 0, false}, {INT_MIN - 1LL, 1, 1, 0, 0, 0, false},
-        {4294969296LL, 1, 1, 0, 0, 0, false}, {2000, 4294967297LL, 1, 0, 0, 0, false},
+        {32768, 2, 29, 0, 0, 0, true},
+        {-32800, 2, 29, 0, 0, 0, true},
+        {2147483600LL, 2, 29, 0, 0, 0, true},
+        {2147483500LL, 2, 29, 0, 0, 0, false},
+        {-2147483600LL, 2, 29, 0, 0, 0, true},
+        {-2147483500LL, 2, 29, 0, 0, 0, false},
+        {INT_MAX + 1LL, 1, 1, 0, 0, 0, false},
+        {INT_MIN - 1LL, 1, 1, 0, 0, 0, false},
+        {4294969296LL, 1, 1, 0, 0, 0, false},
+        {2000, 4294967297LL, 1, 0, 0, 0, false},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(std::to_string(test.year) + "-" + std::to_string(test.month) + "-" +
                      std::to_string(test.day) + " " + std::to_string(test.hour) + ":" +
                      std::to_string(test.minute) + ":" + std::to_string(test.second));
-        const auto value = LogDateTime::Make(test.year, test.month, test.day, test.hour,
-                                             test.minute, test.second);
+        const auto value =
+            LogDateTime::Make(test.year, test.month, test.day, test.hour, test.minute, test.second);
         EXPECT_EQ(value.has_value(), test.valid);
     }
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "convert/ScanText.h"
+#include "text/ScanText.h"
 
 namespace {
 
@@ -77,8 +77,8 @@ TEST(ScanText, AsciiToIntegerGivesZeroWithoutDigits) {
         std::string_view input;
         std::int64_t value;
     } cases[] = {
-        {"", 0}, {"x", 0}, {"-", 0}, {"1a", 1}, {" -3", -3}, {"07", 7}, {"a1", 0},
-        {"99999999999999999999", INT64_MAX},
+        {"", 0},     {"x", 0},  {"-", 0},  {"1a", 1},
+        {" -3", -3}, {"07", 7}, {"a1", 0}, {"99999999999999999999", INT64_MAX},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(std::string("input \"") + std::string(test.input) + "\"");
@@ -147,7 +147,8 @@ TEST(ScanText, LiteralMustComeNextWithNothingSkipped) {
 
 TEST(ScanText, SkipSpaceKnowsTheSixWhiteSpaceCharacters) {
     for (int c = 0; c < 256; ++c) {
-        const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+        const bool space =
+            c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
         SCOPED_TRACE("byte " + std::to_string(c));
         EXPECT_EQ(scan::IsSpace(static_cast<char>(c)), space);
         const std::string text{static_cast<char>(c), 'x'};

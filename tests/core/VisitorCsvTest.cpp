@@ -32,12 +32,10 @@ const FieldCase kFieldCases[] = {
     {"empty", "", "", ""},
 };
 
-// What WriteVisitorCsv gives to its writer.
-class StringWriter final : public pugi::xml_writer {
+// What WriteVisitorCsv gives to its sink.
+class StringWriter final : public CByteSink {
 public:
-    void write(const void* data, std::size_t size) override {
-        text.append(static_cast<const char*>(data), size);
-    }
+    void Write(std::string_view bytes) override { text += bytes; }
     std::string text;
 };
 

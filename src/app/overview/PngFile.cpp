@@ -6,7 +6,7 @@
 
 #include "app/common/WindowMessages.h"
 #include "dialogkit/TextConversion.h"
-#include "xml/AtomicFileWriter.h"
+#include "files/AtomicFileWriter.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ std::optional<QString> SaveImageAsPng(const QImage& image, const QString& path) 
     if (!image.save(&buffer, "PNG"))
         return CannotSaveSentence(path, QStringLiteral("the picture could not be made"));
     const std::optional<std::string> failure =
-        WriteFileAtomically(path.toStdString(), [&bytes](pugi::xml_writer& writer) {
-            writer.write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        WriteFileAtomically(path.toStdString(), [&bytes](CByteSink& sink) {
+            sink.Write({bytes.constData(), static_cast<std::size_t>(bytes.size())});
         });
     if (failure)
         return CannotSaveSentence(path, ToQString(*failure));

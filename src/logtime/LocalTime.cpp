@@ -1,4 +1,4 @@
-#include "convert/LocalTime.h"
+#include "logtime/LocalTime.h"
 
 #include <algorithm>
 #include <array>
@@ -7,13 +7,13 @@
 #include <climits>
 #include <ctime>
 
-#include "convert/ScanText.h"
-#include "convert/ZoneOffset.h"
+#include "logtime/ZoneOffset.h"
+#include "text/ScanText.h"
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kMonthNames = {
-    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // The years a converted date may be written in; the log time and UTC may lie outside them.
 constexpr int kFirstYear = 100;
@@ -199,7 +199,10 @@ public:
             return std::nullopt;
         std::string text;
         text.reserve(m_localMinute.size() + 4 + m_localZone.size());
-        return text.append(m_localMinute).append(1, ':').append(split->second).append(1, ' ')
+        return text.append(m_localMinute)
+            .append(1, ':')
+            .append(split->second)
+            .append(1, ' ')
             .append(m_localZone);
     }
 
@@ -268,14 +271,13 @@ std::optional<LogDateTime> LogDateTime::Make(long long year, long long month, lo
                                            std::chrono::day(static_cast<unsigned>(day))};
     if (!date.ok())
         return std::nullopt;
-    return LogDateTime{static_cast<int>(year),   static_cast<int>(month),
-                       static_cast<int>(day),    static_cast<int>(hour),
-                       static_cast<int>(minute), static_cast<int>(second)};
+    return LogDateTime{static_cast<int>(year), static_cast<int>(month),  static_cast<int>(day),
+                       static_cast<int>(hour), static_cast<int>(minute), static_cast<int>(second)};
 }
 
 std::int64_t LogDateTime::SecondsSinceEpoch() const {
-    const std::int64_t days = DaysSinceEpoch(year, static_cast<unsigned>(month),
-                                             static_cast<unsigned>(day));
+    const std::int64_t days =
+        DaysSinceEpoch(year, static_cast<unsigned>(month), static_cast<unsigned>(day));
     return days * kSecondsPerDay + hour * 3600LL + minute * 60LL + second;
 }
 

@@ -1,4 +1,4 @@
-#include "xml/SaveTarget.h"
+#include "files/SaveTarget.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kMaxLinkHops = 40;
 
-std::string Reason(int error) { return std::strerror(error); }
+std::string Reason(int error) {
+    return std::strerror(error);
+}
 
 std::optional<int> ParseNumber(std::string_view text) {
     int value = 0;

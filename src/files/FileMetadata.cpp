@@ -1,4 +1,4 @@
-#include "xml/FileMetadata.h"
+#include "files/FileMetadata.h"
 
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -9,8 +9,7 @@
 namespace {
 
 // The bytes of a list or a value that the kernel gives by size first; empty when it gives none.
-template <typename Read>
-std::vector<char> ReadSized(Read read) {
+template <typename Read> std::vector<char> ReadSized(Read read) {
     for (int attempt = 0; attempt < 4; ++attempt) {
         const ssize_t size = read(nullptr, 0);
         if (size <= 0)
@@ -43,7 +42,8 @@ void CopyExtendedAttributes(const std::filesystem::path& path, int descriptor) {
 
 } // namespace
 
-void CopyFileMetadata(const std::filesystem::path& path, const struct stat& existing, int descriptor) {
+void CopyFileMetadata(const std::filesystem::path& path, const struct stat& existing,
+                      int descriptor) {
     // Owner first: a change of owner clears the set-user-id bit that the mode below restores.
     if (::fchown(descriptor, existing.st_uid, existing.st_gid) != 0)
         (void)::fchown(descriptor, static_cast<uid_t>(-1), existing.st_gid);

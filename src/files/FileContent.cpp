@@ -1,4 +1,4 @@
-#include "xml/FileContent.h"
+#include "files/FileContent.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "xml/FileDescriptor.h"
+#include "files/FileDescriptor.h"
 
-CFileContent::~CFileContent() { Close(); }
+CFileContent::~CFileContent() {
+    Close();
+}
 
 void CFileContent::Close() {
     m_guard.Release();

@@ -1,4 +1,4 @@
-#include "xml/TempFileCleanup.h"
+#include "files/TempFileCleanup.h"
 
 #include <limits.h>
 #include <signal.h>

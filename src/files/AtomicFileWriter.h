@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include <pugixml.hpp>
+#include "files/ByteSink.h"
 
 // Writes path so that it holds either its old content or the whole new one, never a part, even
 // after a power cut or SIGINT, SIGTERM or SIGHUP: the bytes go to a temporary file in the same
@@ -15,10 +15,10 @@
 // over the target. A symbolic link stays and the file it names is replaced; a file with other
 // hard links is replaced by a new one, as editors do. A pipe, device, socket or descriptor
 // (/dev/stdout) is written in place, at its own offset, so appends keep what was there.
-// produce writes the content into the writer it is given.
+// produce writes the content into the sink it is given.
 // Returns nothing on success, else the system's reason ("No space left on device").
 std::optional<std::string> WriteFileAtomically(const std::string& path,
-                                               const std::function<void(pugi::xml_writer&)>& produce);
+                                               const std::function<void(CByteSink&)>& produce);
 
 // The reason WriteFileAtomically would fail on before writing anything (a missing or read-only
 // folder, a folder as target, a file this user may not write), or nothing.

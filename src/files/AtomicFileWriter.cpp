@@ -1,4 +1,4 @@
-#include "xml/AtomicFileWriter.h"
+#include "files/AtomicFileWriter.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -12,34 +12,35 @@
 #include <cstring>
 #include <vector>
 
-#include "xml/FileDescriptor.h"
-#include "xml/FileMetadata.h"
-#include "xml/SaveTarget.h"
-#include "xml/TempFileCleanup.h"
+#include "files/FileDescriptor.h"
+#include "files/FileMetadata.h"
+#include "files/SaveTarget.h"
+#include "files/TempFileCleanup.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Reason(int error) { return std::strerror(error); }
+std::string Reason(int error) {
+    return std::strerror(error);
+}
 
-// Buffers what pugixml writes and passes it to a descriptor; the first error stops the writing.
-class DescriptorWriter final : public pugi::xml_writer {
+// Buffers what is produced and passes it to a descriptor; the first error stops the writing.
+class DescriptorWriter final : public CByteSink {
 public:
     explicit DescriptorWriter(int fd) : m_fd(fd) { m_buffer.reserve(kBufferSize); }
 
-    void write(const void* data, size_t size) override {
+    void Write(std::string_view bytes) override {
         if (m_error)
             return;
-        if (m_buffer.size() + size > kBufferSize) {
+        if (m_buffer.size() + bytes.size() > kBufferSize) {
             Flush();
-            if (size >= kBufferSize) {
-                WriteAll(static_cast<const char*>(data), size);
+            if (bytes.size() >= kBufferSize) {
+                WriteAll(bytes.data(), bytes.size());
                 return;
             }
         }
-        const auto* bytes = static_cast<const char*>(data);
-        m_buffer.insert(m_buffer.end(), bytes, bytes + size);
+        m_buffer.insert(m_buffer.end(), bytes.begin(), bytes.end());
     }
 
     void Flush() {
@@ -77,7 +78,7 @@ private:
 };
 
 // Writes the content to fd; the system's reason when a write fails.
-std::optional<std::string> Produce(int fd, const std::function<void(pugi::xml_writer&)>& produce) {
+std::optional<std::string> Produce(int fd, const std::function<void(CByteSink&)>& produce) {
     DescriptorWriter writer(fd);
     produce(writer);
     writer.Flush();
@@ -87,7 +88,7 @@ std::optional<std::string> Produce(int fd, const std::function<void(pugi::xml_wr
 }
 
 std::optional<std::string> WriteInPlace(const fs::path& path,
-                                        const std::function<void(pugi::xml_writer&)>& produce) {
+                                        const std::function<void(CByteSink&)>& produce) {
     CFileDescriptor file(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (file.Get() < 0)
         return Reason(errno);
@@ -176,7 +177,7 @@ private:
 };
 
 std::optional<std::string> WriteThroughTemporary(const SaveTarget& target,
-                                                 const std::function<void(pugi::xml_writer&)>& produce) {
+                                                 const std::function<void(CByteSink&)>& produce) {
     CTemporaryBeside temp;
     if (auto failure = temp.Create(target))
         return failure;
@@ -186,7 +187,7 @@ std::optional<std::string> WriteThroughTemporary(const SaveTarget& target,
 }
 
 std::optional<std::string> WriteTarget(const SaveTarget& target,
-                                       const std::function<void(pugi::xml_writer&)>& produce) {
+                                       const std::function<void(CByteSink&)>& produce) {
     switch (target.kind) {
     case SaveTarget::Kind::Descriptor:
         // Where the shell pointed it: a pipe, a file opened for appending, a terminal.
@@ -208,7 +209,7 @@ std::optional<std::string> CheckFileWritable(const std::string& path) {
 }
 
 std::optional<std::string> WriteFileAtomically(const std::string& path,
-                                               const std::function<void(pugi::xml_writer&)>& produce) {
+                                               const std::function<void(CByteSink&)>& produce) {
     SaveTarget target;
     if (auto fault = ResolveSaveTarget(path, target))
         return fault;
@@ -250,7 +251,7 @@ std::optional<std::string> CAtomicFileStream::Open(const std::string& path) {
 
 std::optional<std::string> CAtomicFileStream::Write(std::string_view bytes) {
     DescriptorWriter& writer = *m_gathering->writer;
-    writer.write(bytes.data(), bytes.size());
+    writer.Write(bytes);
     if (writer.Error())
         return Reason(writer.Error());
     return std::nullopt;
@@ -275,11 +276,11 @@ std::optional<std::string> CAtomicFileStream::Commit() {
     if (::lseek(gathered, 0, SEEK_SET) != 0)
         return "cannot read back what was gathered: " + Reason(errno);
     int readError = 0;
-    auto failure = WriteTarget(gathering.target, [&](pugi::xml_writer& writer) {
+    auto failure = WriteTarget(gathering.target, [&](CByteSink& writer) {
         char chunk[1 << 16];
         ssize_t got = 0;
         while ((got = ReadSome(gathered, chunk, sizeof chunk)) > 0)
-            writer.write(chunk, static_cast<std::size_t>(got));
+            writer.Write({chunk, static_cast<std::size_t>(got)});
         if (got < 0)
             readError = errno;
     });

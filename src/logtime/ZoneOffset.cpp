@@ -1,4 +1,4 @@
-#include "convert/ZoneOffset.h"
+#include "logtime/ZoneOffset.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "xml/MappingGuard.h"
+#include "files/MappingGuard.h"
 
 #include <signal.h>
 #include <sys/mman.h>
@@ -29,8 +29,8 @@ void OnBusError(int signal, siginfo_t* info, void*) {
         const char* base = mapping.base.load();
         if (!base || address < base || address >= base + mapping.size.load())
             continue;
-        void* page = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(address) &
-                                             ~(g_pageSize - 1));
+        void* page =
+            reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(address) & ~(g_pageSize - 1));
         if (::mmap(page, g_pageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
             MAP_FAILED) {
             mapping.pagesLost = true;

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "xml/FileDescriptor.h"
-#include "xml/MappingGuard.h"
+#include "files/FileDescriptor.h"
+#include "files/MappingGuard.h"
 
 // The whole content of a file for reading. A regular file is mapped, so that its bytes come
 // straight from the page cache instead of being copied into fresh memory that the system must
