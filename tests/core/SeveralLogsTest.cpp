@@ -246,6 +246,8 @@ TEST(SeveralLogs, ANamedPipeIsReadOnceItsWriterHasCome) {
                                                test.logs.begin()));
         logs.owner.pipeText = test.written;
         logs.owner.writeAtCheck = test.writeAtCheck;
+        // A writer that could not come stops the wait some seconds later instead of never.
+        logs.owner.stopAfterChecks = test.writeAtCheck + 100;
         ASSERT_TRUE(logs.Run());
         EXPECT_TRUE(logs.owner.wrote);
         EXPECT_EQ(logs.Summary(), test.expected);
