@@ -35,9 +35,9 @@ CAccessLogFile::CAccessLogFile(std::string path) : m_path(std::move(path)) {
 bool CAccessLogFile::WaitForWriter(const StopQuery& stopRequested) {
     // Linux reports no hang-up on a pipe opened without a writer until one has come, so poll
     // tells "not yet" (nothing) from "came and went" (POLLHUP) and from bytes (POLLIN).
-    pollfd pipe{m_file->Descriptor(), POLLIN, 0};
+    pollfd readable{m_file->Descriptor(), POLLIN, 0};
     while (m_awaitingWriter) {
-        const int ready = ::poll(&pipe, 1, stopRequested ? kStopQueryMilliseconds : -1);
+        const int ready = ::poll(&readable, 1, stopRequested ? kStopQueryMilliseconds : -1);
         if (ready > 0)
             m_awaitingWriter = false;
         else if (ready < 0 && errno != EINTR)
