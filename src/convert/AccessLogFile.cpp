@@ -1,12 +1,20 @@
 #include "convert/AccessLogFile.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "convert/ConvertError.h"
+
+namespace {
+
+// How often a wait for a pipe's writer asks whether to stop: soon enough for a window closing.
+constexpr int kStopQueryMilliseconds = 100;
+
+} // namespace
 
 CAccessLogFile::CAccessLogFile(std::string path) : m_path(std::move(path)) {
     // Non-blocking open so that a named pipe without a writer cannot hang us here.
@@ -21,4 +29,30 @@ CAccessLogFile::CAccessLogFile(std::string path) : m_path(std::move(path)) {
     m_identity = {st.st_dev, st.st_ino};
     if (S_ISREG(st.st_mode))
         m_size = st.st_size;
+    m_awaitingWriter = S_ISFIFO(st.st_mode);
+}
+
+bool CAccessLogFile::WaitForWriter(const StopQuery& stopRequested) {
+    // Linux reports no hang-up on a pipe opened without a writer until one has come, so poll
+    // tells "not yet" (nothing) from "came and went" (POLLHUP) and from bytes (POLLIN).
+    pollfd readable{m_file->Descriptor(), POLLIN, 0};
+    while (m_awaitingWriter) {
+        const int ready = ::poll(&readable, 1, stopRequested ? kStopQueryMilliseconds : -1);
+        if (ready > 0)
+            m_awaitingWriter = false;
+        else if (ready < 0 && errno != EINTR)
+            throw CConvertError("cannot read access log '" + m_path + "': " + std::strerror(errno));
+        else if (stopRequested && stopRequested())
+            return false;
+    }
+    return true;
+}
+
+void RefuseRepeatedLogs(const std::vector<CAccessLogFile>& logs) {
+    for (auto later = logs.begin(); later != logs.end(); ++later)
+        for (auto earlier = logs.begin(); earlier != later; ++earlier)
+            if (earlier->Identity().device == later->Identity().device &&
+                earlier->Identity().inode == later->Identity().inode)
+                throw CConvertError("access log '" + later->Path() +
+                                    "' is the same file as access log '" + earlier->Path() + "'");
 }

@@ -44,6 +44,20 @@ std::optional<CompressedForm> CompressedFormOf(std::string_view head) {
     return std::nullopt;
 }
 
+std::string_view NameOf(CompressedForm form) {
+    switch (form) {
+    case CompressedForm::Gzip:
+        return "gzip";
+    case CompressedForm::Xz:
+        return "xz";
+    case CompressedForm::Bzip2:
+        return "bzip2";
+    case CompressedForm::Zstd:
+        break;
+    }
+    return "zstd";
+}
+
 CSourceError Damaged(std::string_view reason) {
     return {"the compressed data is damaged (" + std::string(reason) + ")"};
 }
@@ -103,7 +117,8 @@ private:
 };
 
 // One compressed form's decoder fed from the file. Streams of the same form that follow one
-// another are read in turn; anything else after a complete stream is ignored, as gzip does.
+// another are read in turn. Anything else after a complete stream is an error: a log appended
+// to a compressed one in another form would otherwise be lost without a word.
 class DecodingSource : public CByteSource {
 public:
     bool IsCompressed() const final { return true; }
@@ -112,11 +127,16 @@ public:
     std::size_t Read(char* out, std::size_t size) final {
         while (!m_finished) {
             if (m_betweenStreams) {
+                SkipStreamPadding();
                 m_input.Fill(kCompressionMagicSize);
-                if (CompressedFormOf(m_input.Unread()) != m_form) {
+                if (m_input.Unread().empty()) {
                     m_finished = true;
                     break;
                 }
+                if (CompressedFormOf(m_input.Unread()) != m_form)
+                    throw CSourceError{"data of another form follows the " +
+                                       std::string(NameOf(m_form)) + " data at byte offset " +
+                                       std::to_string(m_input.Consumed())};
                 Restart();
                 m_betweenStreams = false;
             }
@@ -151,8 +171,19 @@ protected:
     virtual Step Decode(std::string_view in, char* out, std::size_t size, bool atEnd) = 0;
     // Readies the decoder for another stream after one ended.
     virtual void Restart() = 0;
+    // Zero bytes a stream may be followed by come in groups of this many; 0: none may follow.
+    virtual std::size_t PaddingUnit() const { return 0; }
 
 private:
+    void SkipStreamPadding() {
+        const std::size_t unit = PaddingUnit();
+        if (unit == 0)
+            return;
+        const std::string zeros(unit, '\0');
+        for (m_input.Fill(unit); m_input.Unread().starts_with(zeros); m_input.Fill(unit))
+            m_input.Consume(unit);
+    }
+
     CompressedInput m_input;
     CompressedForm m_form;
     bool m_betweenStreams = false;
@@ -229,10 +260,11 @@ private:
                 status == LZMA_STREAM_END};
     }
     void Restart() override { Start(); }
+    std::size_t PaddingUnit() const override { return 4; }
     void Start() {
-        // Streams that follow one another, and the padding between them, are the decoder's
-        // own business. No memory limit of ours: the file's dictionary size decides.
-        if (lzma_stream_decoder(&m_stream, UINT64_MAX, LZMA_CONCATENATED) != LZMA_OK)
+        // One stream at a time, so that what follows the last one is told like after any other
+        // form. No memory limit of ours: the file's dictionary size decides.
+        if (lzma_stream_decoder(&m_stream, UINT64_MAX, 0) != LZMA_OK)
             throw CSourceError{"cannot start the xz decoder"};
     }
 

@@ -32,6 +32,7 @@ public:
     explicit CFileSource(int fd) : m_file(fd) {}
 
     std::size_t Read(char* out, std::size_t size) override;
+    int Descriptor() const { return m_file.Get(); }
 
 private:
     CFileDescriptor m_file;

@@ -64,6 +64,7 @@ bool CLogConverter::ConvertLogToXml(const std::vector<std::string>& paths,
     logs.reserve(paths.size());
     for (const std::string& path : paths)
         logs.emplace_back(path);
+    RefuseRepeatedLogs(logs);
     m_sourceLogs.clear();
     for (const CAccessLogFile& log : logs)
         m_sourceLogs.push_back(log.Identity());
@@ -85,6 +86,9 @@ bool CLogConverter::ConvertLogToXml(const std::vector<std::string>& paths,
     std::string_view line;
     CLogRecord record;
     for (CAccessLogFile& log : logs) {
+        // A named pipe's writer may be long in coming; the user may stop meanwhile.
+        if (!log.WaitForWriter([this] { return m_owner.IsStopRequested(); }))
+            return false;
         CLogLineReader reader(std::move(log));
         std::int64_t consumed = earlierLogs;
         while (reader.ReadLine(line)) {

@@ -75,9 +75,10 @@ public:
     // next, line numbers count on, progress runs over their total size. Then build the visitor
     // log, show the totals, save the document where the owner says and run the owner's
     // completion step with the outcome. True when every log was read; false when the owner asked
-    // to stop. Throws CConvertError naming the log that cannot be opened or read (when one cannot
-    // be opened, the document holds no visitor log and the owner has heard nothing), and passes
-    // on what OutputPath and ListRejectedLine throw.
+    // to stop, also while waiting for a named pipe's writer. Throws CConvertError naming the log
+    // that cannot be opened or read, or that is the same file as an earlier one (when one cannot
+    // be opened or is repeated, the document holds no visitor log and the owner has heard
+    // nothing), and passes on what OutputPath and ListRejectedLine throw.
     bool ConvertLogToXml(const std::vector<std::string>& paths, const ConvertOptions& options = {});
     bool ConvertLogToXml(const std::string& path, const ConvertOptions& options = {});
 

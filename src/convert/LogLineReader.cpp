@@ -19,6 +19,7 @@ CLogLineReader::CLogLineReader(const std::string& path, std::size_t maxLineLengt
 CLogLineReader::CLogLineReader(CAccessLogFile log, std::size_t maxLineLength)
     : m_path(log.Path()), m_maxLineLength(maxLineLength), m_fileSize(log.Size().value_or(0)),
       m_identity(log.Identity()) {
+    log.WaitForWriter();
     std::unique_ptr<CFileSource> file = log.TakeFile();
     // A small file needs no large buffer; one byte more than the file lets its end be seen.
     m_capacity = kInitialBuffer;

@@ -12,7 +12,8 @@
 // Reads an access log line by line through a large buffer; gzip, xz, bzip2 and zstd content
 // (told from its first bytes, not its name) is decoded on the way. A line ends at LF, CR LF, or
 // a lone CR; a last line without terminator is still a line. A line longer than the limit is
-// never held whole: it is handed out empty, which no parser takes for a request.
+// never held whole: it is handed out empty, which no parser takes for a request. A named pipe
+// is read once a writer has come to it.
 class CLogLineReader {
 public:
     static constexpr std::size_t kMaxLineLength = std::size_t{64} << 20;

@@ -207,6 +207,32 @@ check "second log kept under --rejects" cmp -s "$log" "$work/set/error.log"
 expect "missing second log" 1 '' "^tallyvane-cli: cannot open access log '$work/set/none.log': No such file or directory\$" \
     -- "$cli" convert --quiet "$work/set/access.log" "$work/set/none.log" "$work/never.xml"
 check "nothing written for a missing second log" test ! -e "$work/never.xml"
+# One file named twice, under whatever names, would be counted twice.
+ln "$work/set/access.log.1.gz" "$work/set/access.log.2.gz"
+same_file_cases="$work/set/access.log $work/set/access.log|$work/set/access.log|$work/set/access.log
+$work/set/access.log $work/set/../set/access.log.1.gz $work/set/./access.log|$work/set/./access.log|$work/set/access.log
+--rotated $work/set/access.log.1.gz $work/set/access.log.2.gz|$work/set/access.log.1.gz|$work/set/access.log.2.gz"
+while IFS='|' read -r args again first; do
+    # shellcheck disable=SC2086 # the arguments are split on purpose
+    expect "same file twice: $args" 1 '' "^tallyvane-cli: access log '$again' is the same file as access log '$first'\$" \
+        -- "$cli" convert --quiet $args "$work/never.xml"
+done <<<"$same_file_cases"
+check "nothing written for a log named twice" test ! -e "$work/never.xml"
+rm "$work/set/access.log.2.gz"
+# A named pipe is read once its writer has come, however late, also among several logs.
+mkfifo "$work/set/late.log"
+late_writer() { # FILTER: what comes through the pipe, after a pause, given up after a while
+    timeout 10 bash -c 'sleep 0.3; tail -n 3 "$1" | $2 >"$3"' _ "$log" "$1" "$work/set/late.log" >/dev/null 2>&1 &
+}
+late_writer cat
+expect "a named pipe's late writer" 0 '^Total Pages: 2$' '' \
+    -- timeout 10 "$cli" convert --quiet "$work/set/late.log" "$work/late.xml"
+late_writer gzip
+expect "a named pipe's late writer, among several logs" 0 '^Total Visitors: 3$' "$skipped_one" \
+    -- timeout 10 "$cli" convert --quiet "$work/set/access.log" "$work/set/late.log" "$work/late.xml"
+check "a late writer's log gives the one log's visitors" \
+    diff <(sed 's/created="[^"]*"//' "$out") <(sed 's/created="[^"]*"//' "$work/late.xml")
+wait
 
 # Hostile access logs: nothing usable, but a valid, empty visitor log, a warning and exit 0.
 nothing_parsed() { echo "^tallyvane-cli: warning: no line of '$1' is an access-log line\$"; }
@@ -231,6 +257,16 @@ gzip -c "$log" | head -c 60 >"$work/cut.log.gz"
 expect "gzip cut short" 1 '' "cannot read access log '$work/cut.log.gz': the compressed data is cut short" \
     -- "$cli" convert "$work/cut.log.gz" "$work/cut.xml"
 check "nothing written for a cut gzip" test ! -e "$work/cut.xml"
+# What follows the last stream is never dropped: the same form is read on, anything else is told.
+gzip -c "$log" >"$work/first.gz"
+first_size=$(stat -c %s "$work/first.gz")
+cat "$work/first.gz" "$work/rotated-zstd.1" >"$work/gz-then-zst.gz"
+cat "$work/first.gz" "$log" >"$work/gz-then-text.gz"
+for mixed in gz-then-zst gz-then-text; do
+    expect "$mixed" 1 '' "^tallyvane-cli: cannot read access log '$work/$mixed.gz': data of another form follows the gzip data at byte offset $first_size\$" \
+        -- "$cli" convert --quiet "$work/$mixed.gz" "$work/never.xml"
+done
+check "nothing written for data after the last stream" test ! -e "$work/never.xml"
 
 # A full disk: a tiny tmpfs where this runs as root and may mount; the earlier file survives.
 if [ "$(id -u)" = 0 ] && mkdir -p "$work/full" && mount -t tmpfs -o size=64k tmpfs "$work/full" 2>/dev/null; then

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include "TestFiles.h"
 #include "convert/ConvertError.h"
 #include "convert/LogLineReader.h"
+#include "xml/FileDescriptor.h"
 
 namespace {
 
@@ -201,11 +204,26 @@ TEST(LogLineReader, FailuresNameTheFileAndTheReason) {
     EXPECT_NE(ErrorOf(dir.File("bad.gz")).find("the compressed data is damaged"), std::string::npos);
 }
 
-TEST(LogLineReader, NamedPipeWithoutWriterEndsInsteadOfWaiting) {
+TEST(LogLineReader, NamedPipeIsReadOnceItsWriterHasCome) {
     TempDir dir;
     const auto fifo = dir.File("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_TRUE(ReadAll(fifo).empty());
+    // The writer's open waits for the reader's, which then has to wait for the writer in turn.
+    std::thread writer([&fifo] {
+        // A reader gone too soon fails the write instead of ending the test.
+        sigset_t brokenPipe;
+        sigemptyset(&brokenPipe);
+        sigaddset(&brokenPipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
+        const CFileDescriptor end(::open(fifo.c_str(), O_WRONLY | O_CLOEXEC));
+        WriteAll(end.Get(), "a\nb\n", 4);
+    });
+    std::vector<std::string> lines;
+    EXPECT_NO_THROW(lines = ReadAll(fifo));
+    // Should the reader never have opened the pipe, the writer still waiting is let go.
+    const CFileDescriptor release(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    writer.join();
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(LogLineReader, FileThatShrinksWhileReadEndsCleanly) {
@@ -256,19 +274,39 @@ TEST(LogLineReader, StreamsThatFollowOneAnotherAreReadInTurn) {
         WriteBytes(dir.File("log"), joined);
         EXPECT_EQ(ReadAll(dir.File("log")), (std::vector<std::string>{"a", "b", "c", "d"}));
     }
+    // xz streams may be padded with zero bytes, four at a time, between them and after the last.
+    const Format& xz = kFormats[1];
+    const std::string padding(8, '\0');
+    TempDir dir;
+    WriteBytes(dir.File("log"),
+               CompressWith(xz, "a\n") + padding + CompressWith(xz, "b\n") + padding.substr(4));
+    EXPECT_EQ(ReadAll(dir.File("log")), (std::vector<std::string>{"a", "b"}));
 }
 
-TEST(LogLineReader, BytesAfterTheLastStream) {
-    for (const Format& format : kFormats) {
+TEST(LogLineReader, BytesAfterTheLastStreamAreAnErrorThatTellsWhere) {
+    for (std::size_t form = 0; form < std::size(kFormats); ++form) {
+        const Format& format = kFormats[form];
+        const Format& another = kFormats[(form + 1) % std::size(kFormats)];
         SCOPED_TRACE(format.name);
-        TempDir dir;
-        WriteBytes(dir.File("log"), CompressWith(format, "a\n") + "not compressed\n");
-        // xz, like xz(1), takes them for a damaged next stream; the others, like gzip, leave them.
-        if (std::string_view(format.name) == "xz") {
-            EXPECT_NE(ErrorOf(dir.File("log")).find("the compressed data is damaged"),
-                      std::string::npos);
-        } else {
-            EXPECT_EQ(ReadAll(dir.File("log")), (std::vector<std::string>{"a"}));
+        const std::string stream = CompressWith(format, "a\n");
+        struct Case {
+            const char* name;
+            std::string after;
+        };
+        const Case cases[] = {
+            {"a text log", "b\n"},
+            {"a stream of another form", CompressWith(another, "b\n")},
+            {"one byte", "\n"},
+            {"zero bytes, not four of them", std::string(2, '\0')},
+        };
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.name);
+            TempDir dir;
+            const auto path = dir.File("log");
+            WriteBytes(path, stream + test.after);
+            EXPECT_EQ(ErrorOf(path), "cannot read access log '" + path.string() +
+                                         "': data of another form follows the " + format.name +
+                                         " data at byte offset " + std::to_string(stream.size()));
         }
     }
 }

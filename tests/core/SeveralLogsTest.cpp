@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <regex>
 
 #include "RecordingOwner.h"
 #include "TestFiles.h"
 #include "convert/ConvertError.h"
+#include "xml/FileDescriptor.h"
 
 namespace {
 
@@ -17,6 +21,27 @@ std::string At(const std::string& host, const std::string& time) {
 std::string Line(const std::string& host) {
     return At(host, "13:55:36 -0700");
 }
+
+// An owner that plays the writer of a named pipe at its nth stop query: a reader that took the
+// pipe, still without a writer, for an empty log has passed it by then, and closed it.
+class PipeWritingOwner : public RecordingOwner {
+public:
+    bool IsStopRequested() const override {
+        const bool stop = RecordingOwner::IsStopRequested();
+        if (pipeText && stopChecks == writeAtCheck) {
+            // Without waiting: the pipe must be open for reading already.
+            const CFileDescriptor pipe(::open(pipePath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+            wrote =
+                pipe.Get() >= 0 && WriteAll(pipe.Get(), pipeText->data(), pipeText->size()) == 0;
+        }
+        return stop;
+    }
+
+    std::string pipePath;
+    std::optional<std::string> pipeText; // nothing: no writer ever comes
+    int writeAtCheck = 1;
+    mutable bool wrote = false;
+};
 
 // Logs written as log1, log2, ... in one folder and converted together, in that order.
 class SeveralLogs {
@@ -31,13 +56,20 @@ public:
     bool Run(const ConvertOptions& options = {}) {
         return converter.ConvertLogToXml(paths, options);
     }
+    // The log at index becomes a named pipe with no writer.
+    void MakePipe(std::size_t index) {
+        std::filesystem::remove(paths[index]);
+        if (::mkfifo(paths[index].c_str(), 0600) != 0)
+            throw std::runtime_error("mkfifo failed");
+        owner.pipePath = paths[index];
+    }
 
     // "host visits pages: first-request-time ..." for each visitor, then the totals.
     std::vector<std::string> Summary() const { return SavedVisitsInBrief(*owner.savePath); }
 
     TempDir dir;
     std::vector<std::string> paths;
-    RecordingOwner owner;
+    PipeWritingOwner owner;
     CLogConverter converter{owner, [] { return -60; }};
 };
 
@@ -180,4 +212,84 @@ TEST(SeveralLogs, AMissingLogIsNamedBeforeAnyWork) {
     }
     EXPECT_TRUE(logs.owner.calls.empty());
     EXPECT_FALSE(std::filesystem::exists(*logs.owner.savePath));
+}
+
+TEST(SeveralLogs, ANamedPipeIsReadOnceItsWriterHasCome) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> logs; // the one that is "" becomes the pipe
+        std::string written;
+        int writeAtCheck; // the first after the lines before the pipe
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"alone",
+         {""},
+         Line("A") + Line("B"),
+         1,
+         {"A 1 1: 13:55:36 -0700", "B 1 1: 13:55:36 -0700", "totals 2 2 2"}},
+        {"between two logs, a visit going on through it",
+         {Line("A"), "", Line("B")},
+         Line("A"),
+         2,
+         {"A 1 2: 13:55:36 -0700", "B 1 1: 13:55:36 -0700", "totals 2 3 3"}},
+        {"its writer came and went without a word: an empty log",
+         {Line("A"), "", Line("A")},
+         "",
+         2,
+         {"A 1 2: 13:55:36 -0700", "totals 1 2 2"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        SeveralLogs logs(test.logs);
+        logs.MakePipe(static_cast<std::size_t>(std::find(test.logs.begin(), test.logs.end(), "") -
+                                               test.logs.begin()));
+        logs.owner.pipeText = test.written;
+        logs.owner.writeAtCheck = test.writeAtCheck;
+        // A writer that could not come stops the wait some seconds later instead of never.
+        logs.owner.stopAfterChecks = test.writeAtCheck + 100;
+        ASSERT_TRUE(logs.Run());
+        EXPECT_TRUE(logs.owner.wrote);
+        EXPECT_EQ(logs.Summary(), test.expected);
+    }
+}
+
+TEST(SeveralLogs, AStopEndsTheWaitForAPipesWriter) {
+    SeveralLogs logs({Line("A"), ""});
+    logs.MakePipe(1);
+    logs.owner.stopAfterChecks = 2; // one for the line, one while waiting, then stop
+    EXPECT_FALSE(logs.Run());
+    EXPECT_EQ(std::count(logs.owner.calls.begin(), logs.owner.calls.end(), "output path"), 0);
+    EXPECT_FALSE(std::filesystem::exists(*logs.owner.savePath));
+}
+
+TEST(SeveralLogs, TheSameFileNamedTwiceIsRefusedBeforeAnyWork) {
+    struct Case {
+        const char* name;
+        std::string again; // another name for log1, "" for the same name
+    };
+    const Case cases[] = {
+        {"the same name", ""},
+        {"another way to the same name", "./log1"},
+        {"a symbolic link", "alias"},
+        {"a hard link", "hard"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        SeveralLogs logs({Line("A"), Line("B")});
+        const std::string first = logs.paths[0];
+        std::filesystem::create_symlink("log1", logs.dir.File("alias"));
+        std::filesystem::create_hard_link(first, logs.dir.File("hard"));
+        const std::string again = test.again.empty() ? first : logs.dir.File(test.again).string();
+        logs.paths.push_back(again);
+        try {
+            logs.Run();
+            ADD_FAILURE() << "no error";
+        } catch (const CConvertError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "access log '" + again + "' is the same file as access log '" + first + "'");
+        }
+        EXPECT_TRUE(logs.owner.calls.empty());
+        EXPECT_FALSE(std::filesystem::exists(*logs.owner.savePath));
+    }
 }

@@ -3,6 +3,9 @@
 
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
@@ -14,6 +17,7 @@
 #include "support/DialogControls.h"
 #include "support/DialogFixture.h"
 #include "support/ModalAnswerer.h"
+#include "xml/FileDescriptor.h"
 #include "xml/XmlCursor.h"
 
 namespace {
@@ -434,6 +438,42 @@ private slots:
         QTest::keyClick(&Dlg(), Qt::Key_Escape);
         QVERIFY(!Dlg().isVisible());
         QCOMPARE(answerer.Texts(), questions + QStringList{kConverted});
+    }
+
+    // A named pipe without a writer keeps the conversion waiting, and closing the window stops
+    // the wait: nothing is written.
+    void quitWhileWaitingForAPipesWriter() {
+        const QByteArray pipe = QFile::encodeName(TestPath("pipe.log"));
+        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+        // Should the stop go unheeded, a writer comes after all: the test fails, never hangs.
+        bool writerNeeded = false;
+        QTimer lastResort;
+        lastResort.setSingleShot(true);
+        connect(&lastResort, &QTimer::timeout, [&] {
+            writerNeeded = true;
+            const CFileDescriptor writer(
+                ::open(pipe.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        });
+        lastResort.start(20000);
+        auto readingCheckIns = std::make_shared<std::atomic<int>>(0);
+        Dlg().m_job.SetGate([readingCheckIns](CConversionJob::Checkpoint checkpoint) {
+            if (checkpoint == CConversionJob::Checkpoint::Reading)
+                ++*readingCheckIns;
+        });
+        ModalAnswerer answerer([](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box && box->button(QMessageBox::Yes))
+                box->button(QMessageBox::Yes)->click();
+        });
+        Convert(Dlg(), TestPath("pipe.log"), TestPath("out.xml"));
+        // Asked again and again whether to stop, with no line read: the conversion waits.
+        QTRY_VERIFY(*readingCheckIns >= 2);
+
+        Dlg().close();
+        QVERIFY(!Dlg().m_bBusy);
+        QVERIFY(!writerNeeded);
+        QCOMPARE(answerer.Texts(), QStringList{"A conversion is running. Stop it and quit?"});
+        QVERIFY(!QFile::exists(TestPath("out.xml")));
     }
 };
 
