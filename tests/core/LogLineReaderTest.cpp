@@ -16,7 +16,7 @@
 #include "TestFiles.h"
 #include "convert/ConvertError.h"
 #include "convert/LogLineReader.h"
-#include "xml/FileDescriptor.h"
+#include "files/FileDescriptor.h"
 
 namespace {
 
@@ -188,20 +188,22 @@ TEST(LogLineReader, FailuresNameTheFileAndTheReason) {
     const auto missing = dir.File("missing.log");
     EXPECT_EQ(ErrorOf(missing),
               "cannot open access log '" + missing.string() + "': No such file or directory");
-    EXPECT_EQ(ErrorOf(dir.Path()), "cannot read access log '" + dir.Path().string() + "': Is a directory");
+    EXPECT_EQ(ErrorOf(dir.Path()),
+              "cannot read access log '" + dir.Path().string() + "': Is a directory");
 
     std::string zipped = Gzip(std::string(100000, 'q') + "\n");
     zipped.resize(zipped.size() / 2);
     WriteBytes(dir.File("cut.gz"), zipped);
-    EXPECT_EQ(ErrorOf(dir.File("cut.gz")),
-              "cannot read access log '" + dir.File("cut.gz").string() +
-                  "': the compressed data is cut short");
+    EXPECT_EQ(ErrorOf(dir.File("cut.gz")), "cannot read access log '" +
+                                               dir.File("cut.gz").string() +
+                                               "': the compressed data is cut short");
 
     std::string damaged = Gzip(std::string(1000, 'q'));
     damaged[12] ^= 0x55;
     damaged[13] ^= 0x55;
     WriteBytes(dir.File("bad.gz"), damaged);
-    EXPECT_NE(ErrorOf(dir.File("bad.gz")).find("the compressed data is damaged"), std::string::npos);
+    EXPECT_NE(ErrorOf(dir.File("bad.gz")).find("the compressed data is damaged"),
+              std::string::npos);
 }
 
 TEST(LogLineReader, NamedPipeIsReadOnceItsWriterHasCome) {

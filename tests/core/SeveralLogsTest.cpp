@@ -8,7 +8,7 @@
 #include "RecordingOwner.h"
 #include "TestFiles.h"
 #include "convert/ConvertError.h"
-#include "xml/FileDescriptor.h"
+#include "files/FileDescriptor.h"
 
 namespace {
 

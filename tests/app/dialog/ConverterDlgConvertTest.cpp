@@ -13,11 +13,11 @@
 
 #include "Resource.h"
 #include "app/dialog/ConverterDlg.h"
+#include "files/FileDescriptor.h"
 #include "support/ConversionGate.h"
 #include "support/DialogControls.h"
 #include "support/DialogFixture.h"
 #include "support/ModalAnswerer.h"
-#include "xml/FileDescriptor.h"
 #include "xml/XmlCursor.h"
 
 namespace {
