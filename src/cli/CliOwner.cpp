@@ -5,10 +5,9 @@
 #include "convert/ConvertError.h"
 #include "convert/OutputPathCheck.h"
 
-CCliOwner::CCliOwner(std::string outputPath, bool localTime, bool showProgress,
-                     bool replaceAnyFile)
-    : m_strOutputXml(std::move(outputPath)), m_bLocalTime(localTime),
-      m_bShowProgress(showProgress), m_bReplaceAnyFile(replaceAnyFile) {}
+CCliOwner::CCliOwner(std::string outputPath, bool localTime, bool showProgress, bool replaceAnyFile)
+    : m_strOutputXml(std::move(outputPath)), m_bLocalTime(localTime), m_bShowProgress(showProgress),
+      m_bReplaceAnyFile(replaceAnyFile) {}
 
 void RefuseToReplaceNonVisitorLog(const std::string& visitorLog) {
     if (WouldReplaceNonVisitorLog(visitorLog))
@@ -58,15 +57,14 @@ std::optional<std::string> CCliOwner::OutputPath() {
     if (!m_bReplaceAnyFile)
         RefuseToReplaceNonVisitorLog(m_strOutputXml);
     // A list that cannot be written out stops the conversion before the visitor log is replaced.
-    if (m_rejects)
-        m_rejects->Flush();
+    if (m_skippedLinesFile)
+        m_skippedLinesFile->Flush();
     return m_strOutputXml;
 }
 
-void CCliOwner::ListRejectedLine(std::int64_t lineNumber, RejectReason reason,
-                                 std::string_view line) {
-    if (m_rejects)
-        m_rejects->Add(lineNumber, reason, line);
+void CCliOwner::ListSkippedLine(std::int64_t lineNumber, SkipReason reason, std::string_view line) {
+    if (m_skippedLinesFile)
+        m_skippedLinesFile->Add(lineNumber, reason, line);
 }
 
 void CCliOwner::CompleteConversion(const SaveOutcome& outcome) {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/RejectsFile.h"
+#include "cli/SkippedLinesFile.h"
 #include "convert/LogConverter.h"
 
 // The terminal's side of a conversion: a progress bar on stderr when it is a terminal, the
@@ -13,20 +13,20 @@ public:
     // With replaceAnyFile, a file that is not a visitor log may be replaced too.
     CCliOwner(std::string outputPath, bool localTime, bool showProgress, bool replaceAnyFile);
 
-    // Skipped lines go to rejects from now on.
-    void ListRejectsIn(CRejectsFile* rejects) { m_rejects = rejects; }
+    // Skipped lines go to file from now on.
+    void ListSkippedLinesIn(CSkippedLinesFile* file) { m_skippedLinesFile = file; }
 
     void SetProgressRange(std::int64_t n) override;
     void SetProgressPos(std::int64_t p) override;
     void ShowTotals(const std::string& visits, const std::string& pages,
                     const std::string& kilobytes) override;
     // The output path; throws when it is a file that is not a visitor log and --force was not
-    // given, or when the rejects list cannot be written out.
+    // given, or when the --rejects list cannot be written out.
     std::optional<std::string> OutputPath() override;
     void CompleteConversion(const SaveOutcome& outcome) override;
     bool IsLocalTime() const override { return m_bLocalTime; }
-    void ListRejectedLine(std::int64_t lineNumber, RejectReason reason,
-                          std::string_view line) override;
+    void ListSkippedLine(std::int64_t lineNumber, SkipReason reason,
+                         std::string_view line) override;
 
     // "Total Visitors: N" and the two lines after it.
     std::string TotalsText() const;
@@ -40,7 +40,7 @@ private:
     bool m_bLocalTime;
     bool m_bShowProgress;
     bool m_bReplaceAnyFile;
-    CRejectsFile* m_rejects = nullptr;
+    CSkippedLinesFile* m_skippedLinesFile = nullptr;
     std::optional<std::string> m_strSaveError;
     std::int64_t m_nRange = 0;
     int m_nShownPercent = -1;

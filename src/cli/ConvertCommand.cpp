@@ -10,7 +10,7 @@
 
 #include "cli/CliMessages.h"
 #include "cli/CliOwner.h"
-#include "cli/RejectsFile.h"
+#include "cli/SkippedLinesFile.h"
 #include "cli/SkippedLinesNote.h"
 #include "convert/OutputPathCheck.h"
 #include "convert/RotatedLogs.h"
@@ -70,7 +70,7 @@ int Convert(const ConvertRequest& request) {
     const std::vector<std::string>& accessLogs = request.accessLogs;
     const std::string& visitorLog = request.visitorLog;
     const bool showProgress = !request.quiet && ::isatty(STDERR_FILENO);
-    std::optional<CRejectsFile> rejects;
+    std::optional<CSkippedLinesFile> skippedLinesFile;
     CCliOwner owner(visitorLog, request.localTime, showProgress, request.force);
     CLogConverter converter(owner);
     try {
@@ -79,8 +79,8 @@ int Convert(const ConvertRequest& request) {
         if (!request.force)
             RefuseToReplaceNonVisitorLog(visitorLog);
         if (request.rejectsPath) {
-            rejects.emplace(*request.rejectsPath, accessLogs, visitorLog, request.force);
-            owner.ListRejectsIn(&*rejects);
+            skippedLinesFile.emplace(*request.rejectsPath, accessLogs, visitorLog, request.force);
+            owner.ListSkippedLinesIn(&*skippedLinesFile);
         }
         converter.ConvertLogToXml(accessLogs, request.options);
     } catch (const std::exception& error) {
@@ -92,8 +92,8 @@ int Convert(const ConvertRequest& request) {
     }
     if (const std::optional<std::string>& failure = owner.SaveError())
         return Fail(*failure);
-    if (rejects)
-        if (const std::optional<std::string> failure = rejects->Save())
+    if (skippedLinesFile)
+        if (const std::optional<std::string> failure = skippedLinesFile->Save())
             return Fail(*failure);
     if (request.options.idleMinutes)
         PrintMessage(IdleRuleText(*request.options.idleMinutes));
@@ -101,7 +101,7 @@ int Convert(const ConvertRequest& request) {
         PrintMessage("warning: no line of " + QuotedList(accessLogs, "or") +
                      " is an access-log line");
     if (const std::string note =
-            SkippedLinesNote(converter.Rejects(), converter.LinesRead(), request.rejectsPath);
+            SkippedLinesNote(converter.SkippedLines(), converter.LinesRead(), request.rejectsPath);
         !note.empty())
         PrintMessage(note);
     // With the visitor log on standard output, the totals must not end up inside it.

@@ -12,13 +12,13 @@ std::string WithThousandsSeparators(std::int64_t n) {
     return grouped;
 }
 
-std::string SkippedLinesNote(const CRejectTally& rejects, std::int64_t linesRead,
+std::string SkippedLinesNote(const CSkippedLineTally& skipped, std::int64_t linesRead,
                              const std::optional<std::string>& rejectsPath) {
-    if (rejects.Total() == 0)
+    if (skipped.Total() == 0)
         return {};
-    const CRejectTally::Sample& first = rejects.Samples().front();
+    const CSkippedLineTally::Sample& first = skipped.Samples().front();
     const std::string lister = rejectsPath ? "'" + *rejectsPath + "'" : "--rejects FILE";
-    return "skipped " + WithThousandsSeparators(rejects.Total()) + " of " +
+    return "skipped " + WithThousandsSeparators(skipped.Total()) + " of " +
            WithThousandsSeparators(linesRead) +
            " lines that are not access-log lines (first: line " +
            WithThousandsSeparators(first.lineNumber) + ", " +

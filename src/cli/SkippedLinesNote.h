@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "convert/RejectTally.h"
+#include "convert/SkippedLineTally.h"
 
 // 1000000 as "1,000,000".
 std::string WithThousandsSeparators(std::int64_t n);
@@ -12,5 +12,5 @@ std::string WithThousandsSeparators(std::int64_t n);
 // The one line that tells of skipped lines: "skipped 37 of 1,000,000 lines that are not
 // access-log lines (first: line 17, no bracketed date); --rejects FILE lists them", naming the
 // list instead when one is written. Empty when no line was skipped.
-std::string SkippedLinesNote(const CRejectTally& rejects, std::int64_t linesRead,
+std::string SkippedLinesNote(const CSkippedLineTally& skipped, std::int64_t linesRead,
                              const std::optional<std::string>& rejectsPath);

@@ -103,7 +103,7 @@ bool CLogConverter::ConvertLogToXml(const std::vector<std::string>& paths,
                 ++m_nAcceptedLines;
                 AddLine(record);
             } else {
-                RejectLine(line, reader.LastLineLength() > static_cast<std::int64_t>(line.size()));
+                SkipLine(line, reader.LastLineLength() > static_cast<std::int64_t>(line.size()));
             }
             const std::int64_t position =
                 reader.IsCompressed() ? earlierLogs + reader.CompressedPos() : consumed;
@@ -139,7 +139,7 @@ void CLogConverter::StartDocument(const std::string& created) {
     m_strPreviousHost.clear();
     m_nPreviousVisitor = 0;
     m_nLinesRead = m_nAcceptedLines = 0;
-    m_rejects.Clear();
+    m_skippedLines.Clear();
     m_nTotalVisits = m_nTotalPages = m_nTotalKB = 0;
 }
 
@@ -198,11 +198,11 @@ void CLogConverter::AddLine(const CLogRecord& record) {
     }
 }
 
-void CLogConverter::RejectLine(std::string_view line, bool cutForLength) {
-    const RejectReason reason = cutForLength ? RejectReason::LineTooLong
-                                             : RejectionOf(line).value_or(RejectReason::EmptyLine);
-    m_rejects.Add(m_nLinesRead, reason, line);
-    m_owner.ListRejectedLine(m_nLinesRead, reason, line);
+void CLogConverter::SkipLine(std::string_view line, bool cutForLength) {
+    const SkipReason reason =
+        cutForLength ? SkipReason::LineTooLong : SkipReasonOf(line).value_or(SkipReason::EmptyLine);
+    m_skippedLines.Add(m_nLinesRead, reason, line);
+    m_owner.ListSkippedLine(m_nLinesRead, reason, line);
 }
 
 void CLogConverter::WriteTotals() {

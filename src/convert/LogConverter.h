@@ -9,7 +9,7 @@
 #include "convert/LogLineParser.h"
 #include "convert/LogRecord.h"
 #include "convert/OutputPathCheck.h"
-#include "convert/RejectTally.h"
+#include "convert/SkippedLineTally.h"
 #include "convert/VisitRule.h"
 #include "convert/VisitorStore.h"
 #include "logtime/LocalTime.h"
@@ -48,8 +48,8 @@ public:
     // Every line that is not an access-log line, as it is read (line numbers from 1); the
     // converter itself keeps only the first ones, so an owner that lists them all writes them
     // out as they come. May throw CConvertError to end the conversion there.
-    virtual void ListRejectedLine(std::int64_t /*lineNumber*/, RejectReason /*reason*/,
-                                  std::string_view /*line*/) {}
+    virtual void ListSkippedLine(std::int64_t /*lineNumber*/, SkipReason /*reason*/,
+                                 std::string_view /*line*/) {}
 };
 
 // How one conversion reads the log, fixed when it starts.
@@ -78,7 +78,7 @@ public:
     // to stop, also while waiting for a named pipe's writer. Throws CConvertError naming the log
     // that cannot be opened or read, or that is the same file as an earlier one (when one cannot
     // be opened or is repeated, the document holds no visitor log and the owner has heard
-    // nothing), and passes on what OutputPath and ListRejectedLine throw.
+    // nothing), and passes on what OutputPath and ListSkippedLine throw.
     bool ConvertLogToXml(const std::vector<std::string>& paths, const ConvertOptions& options = {});
     bool ConvertLogToXml(const std::string& path, const ConvertOptions& options = {});
 
@@ -90,7 +90,7 @@ public:
     std::int64_t LinesRead() const { return m_nLinesRead; }
     std::int64_t AcceptedLines() const { return m_nAcceptedLines; }
     // The lines the last conversion skipped: counts by reason and the first samples.
-    const CRejectTally& Rejects() const { return m_rejects; }
+    const CSkippedLineTally& SkippedLines() const { return m_skippedLines; }
 
     // dataroot with its attributes; its visitors are kept in m_visitors.
     CXmlCursor m_xmlConvert;
@@ -101,7 +101,7 @@ private:
 
     void StartDocument(const std::string& created);
     void AddLine(const CLogRecord& record);
-    void RejectLine(std::string_view line, bool cutForLength);
+    void SkipLine(std::string_view line, bool cutForLength);
     void WriteTotals();
 
     IConvertOwner& m_owner;
@@ -114,7 +114,7 @@ private:
     std::string m_strPreviousHost;
     std::int64_t m_nLinesRead = 0;
     std::int64_t m_nAcceptedLines = 0;
-    CRejectTally m_rejects;
+    CSkippedLineTally m_skippedLines;
     std::int64_t m_nTotalVisits = 0;
     std::int64_t m_nTotalPages = 0;
     std::int64_t m_nTotalKB = 0;

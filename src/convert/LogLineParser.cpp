@@ -39,18 +39,18 @@ struct LineHead {
 // Reads "%s %s %s [%s %s]" up to the first ']'; the date token is required, the zone is not.
 // Returns why the line is no access-log line, or nothing when the head is there. A line without
 // ']' is read to its end, so that its reason names the first part it lacks.
-std::optional<RejectReason> ReadHead(std::string_view line, LineHead& out) {
+std::optional<SkipReason> ReadHead(std::string_view line, LineHead& out) {
     if (line.empty())
-        return RejectReason::EmptyLine;
+        return SkipReason::EmptyLine;
     const std::size_t bracket = line.find(']');
     std::string_view head = line.substr(0, bracket);
     if (!scan::Token(head, out.host))
-        return RejectReason::NoHost;
+        return SkipReason::NoHost;
     if (!scan::Token(head, out.identity) || !scan::Token(head, out.user))
-        return RejectReason::NoIdentityOrUser;
+        return SkipReason::NoIdentityOrUser;
     scan::SkipSpace(head);
     if (bracket == kNone || !scan::Literal(head, '[') || !scan::Token(head, out.date))
-        return RejectReason::NoBracketedDate;
+        return SkipReason::NoBracketedDate;
     scan::Token(head, out.zone);
     out.rest = line.substr(bracket + 1);
     scan::SkipSpace(out.rest);
@@ -59,7 +59,7 @@ std::optional<RejectReason> ReadHead(std::string_view line, LineHead& out) {
 
 } // namespace
 
-std::optional<RejectReason> RejectionOf(std::string_view line) {
+std::optional<SkipReason> SkipReasonOf(std::string_view line) {
     LineHead head;
     return ReadHead(line, head);
 }

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "convert/LogRecord.h"
-#include "convert/RejectTally.h"
+#include "convert/SkippedLineTally.h"
 #include "logtime/LocalTime.h"
 
 // How a record keeps the line's date: as the log wrote it ("10/Oct/2000:13:55:36 -0700"), in
@@ -23,4 +23,4 @@ bool ParseLogLine(std::string_view line, CLogRecord& record,
 // Why ParseLogLine rejects the line: the first part of its head that is missing (a line without
 // ']' has no bracketed date); nothing when it accepts it. A line the reader had to cut for its
 // length is never seen here.
-std::optional<RejectReason> RejectionOf(std::string_view line);
+std::optional<SkipReason> SkipReasonOf(std::string_view line);

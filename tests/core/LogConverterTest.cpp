@@ -97,17 +97,18 @@ TEST(LogConverter, TotalsThenTheSaveThenCompletionThenTheBarEndsFull) {
     ASSERT_TRUE(c.Run());
     const auto& calls = c.owner.calls;
     ASSERT_GE(calls.size(), 5u);
-    EXPECT_EQ(calls.front(), "range " + std::to_string(std::filesystem::file_size(c.dir.File("access.log"))));
+    EXPECT_EQ(calls.front(),
+              "range " + std::to_string(std::filesystem::file_size(c.dir.File("access.log"))));
     EXPECT_EQ(calls[1], "pos 0");
     const std::vector<std::string> tail(calls.end() - 5, calls.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"totals 3 5 8", "output path", "complete", "range 100",
-                                              "pos 100"}));
+    EXPECT_EQ(tail, (std::vector<std::string>{"totals 3 5 8", "output path", "complete",
+                                              "range 100", "pos 100"}));
     ASSERT_TRUE(c.owner.outcome);
     EXPECT_EQ(c.owner.outcome->path, c.dir.File("visitors.xml").string());
     EXPECT_FALSE(c.owner.outcome->error);
 }
 
-TEST(LogConverter, EmptyOrRejectedOnlyLogGivesBareDataroot) {
+TEST(LogConverter, EmptyOrSkippedOnlyLogGivesBareDataroot) {
     for (const std::string log : {"", "\n\nno date here\n-\n"}) {
         SCOPED_TRACE(log);
         Conversion c(log);
@@ -135,19 +136,26 @@ TEST(LogConverter, VisitsSplitOnlyWhenTheHostChanges) {
         const char* totals;
     };
     const Case cases[] = {
-        {"A A B A", Line("A", "10") + Line("A", "10") + Line("B", "10") + Line("A", "10"),
-         {"A 2 3 30 2", "B 1 1 10 1"}, "3 4 0"},
+        {"A A B A",
+         Line("A", "10") + Line("A", "10") + Line("B", "10") + Line("A", "10"),
+         {"A 2 3 30 2", "B 1 1 10 1"},
+         "3 4 0"},
         {"A rejected A", Line("A", "1") + "junk\n" + Line("A", "1"), {"A 1 2 2 1"}, "1 2 0"},
-        {"hosts differing in case", Line("a.example", "1") + Line("A.example", "1"),
-         {"a.example 1 1 1 1", "A.example 1 1 1 1"}, "2 2 0"},
+        {"hosts differing in case",
+         Line("a.example", "1") + Line("A.example", "1"),
+         {"a.example 1 1 1 1", "A.example 1 1 1 1"},
+         "2 2 0"},
         {"hosts the visitor log writes alike are one visitor",
-         Line("\xe9", "1") + Line("\xc3\xa9", "1"), {"\xc3\xa9 1 2 2 1"}, "1 2 0"},
+         Line("\xe9", "1") + Line("\xc3\xa9", "1"),
+         {"\xc3\xa9 1 2 2 1"},
+         "1 2 0"},
         {"bytes dash counts as 0", Line("A", "-"), {"A 1 1 0 1"}, "1 1 0"},
         {"1023 bytes make no kilobyte", Line("A", "1023"), {"A 1 1 1023 1"}, "1 1 0"},
         {"negative bytes give positive kilobytes", Line("A", "-2048"), {"A 1 1 -2048 1"}, "1 1 2"},
         {"sums stop at the 64-bit limit",
          Line("A", "9223372036854775807") + Line("A", "99999999999999999999999"),
-         {"A 1 2 9223372036854775807 1"}, "1 2 18014398509481982"},
+         {"A 1 2 9223372036854775807 1"},
+         "1 2 18014398509481982"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -164,7 +172,8 @@ TEST(LogConverter, VisitsSplitOnlyWhenTheHostChanges) {
         EXPECT_EQ(actual, test.expected);
         const pugi::xml_node root = c.Root();
         EXPECT_EQ(std::string(root.attribute("totalvisitors").value()) + " " +
-                      root.attribute("totalpages").value() + " " + root.attribute("totalKB").value(),
+                      root.attribute("totalpages").value() + " " +
+                      root.attribute("totalKB").value(),
                   test.totals);
     }
 }
@@ -216,7 +225,8 @@ TEST(LogConverter, HostileBytesStillGiveWellFormedUtf8) {
     for (int b = 1; b < 256; ++b)
         if (b != '"' && b != '\n' && b != '\r')
             agent += static_cast<char>(b);
-    Conversion c(Line("h\x01st\xff", "1", "/\x80\xfe<&>", agent) + Line("B", "1", "/", "ok \xe2\x82\xac"));
+    Conversion c(Line("h\x01st\xff", "1", "/\x80\xfe<&>", agent) +
+                 Line("B", "1", "/", "ok \xe2\x82\xac"));
     c.owner.savePath = c.dir.File("out.xml").string();
     ASSERT_TRUE(c.Run());
     pugi::xml_document reloaded;
@@ -261,8 +271,9 @@ TEST(LogConverter, ProgressReachesTheOwnerAboutAThousandTimes) {
         log += Line("h" + std::to_string(i % 7), "1");
     Conversion c(log);
     ASSERT_TRUE(c.Run());
-    const auto positions = std::count_if(c.owner.calls.begin(), c.owner.calls.end(),
-                                         [](const std::string& s) { return s.rfind("pos ", 0) == 0; });
+    const auto positions =
+        std::count_if(c.owner.calls.begin(), c.owner.calls.end(),
+                      [](const std::string& s) { return s.rfind("pos ", 0) == 0; });
     EXPECT_GT(positions, 500);
     EXPECT_LE(positions, 1003);
 }
@@ -319,7 +330,8 @@ TEST(LogConverter, FailedSaveLeavesTheEarlierFileAndNoTemporary) {
 
     ASSERT_TRUE(c.owner.outcome);
     EXPECT_EQ(c.owner.outcome->error,
-              std::optional<std::string>("cannot write visitor log '" + out.string() + "': File too large"));
+              std::optional<std::string>("cannot write visitor log '" + out.string() +
+                                         "': File too large"));
     EXPECT_EQ(ReadBytes(out), "earlier content");
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(c.dir.Path()))

@@ -140,7 +140,7 @@ TEST(ParseLogLine, ClearedRecordParsesLikeAFreshOne) {
     }
 }
 
-TEST(ParseLogLine, RejectedLinesLeaveTheRecordUntouched) {
+TEST(ParseLogLine, SkippedLinesLeaveTheRecordUntouched) {
     const std::string rejected[] = {
         "",
         "   ",
@@ -186,8 +186,7 @@ TEST(ParseLogLine, TokensLongerThan1023CharactersAreKeptWhole) {
                              " " + version + "\" 200 5 \"-\" \"" + agent + "\"";
     CLogRecord record;
     ASSERT_TRUE(ParseLogLine(line, record));
-    ExpectRecord(record,
-                 {host, user, date + " " + zone, "GET", url, version, 200, 5, "", agent});
+    ExpectRecord(record, {host, user, date + " " + zone, "GET", url, version, 200, 5, "", agent});
 }
 
 TEST(ParseLogLine, LocalTimeOptionStoresTheComputersTime) {

@@ -10,7 +10,9 @@
 // An owner that writes down every call and the outcome of the save.
 class RecordingOwner : public IConvertOwner {
 public:
-    void SetProgressRange(std::int64_t n) override { calls.push_back("range " + std::to_string(n)); }
+    void SetProgressRange(std::int64_t n) override {
+        calls.push_back("range " + std::to_string(n));
+    }
     void SetProgressPos(std::int64_t p) override { calls.push_back("pos " + std::to_string(p)); }
     void ShowTotals(const std::string& v, const std::string& p, const std::string& k) override {
         calls.push_back("totals " + v + " " + p + " " + k);
@@ -27,8 +29,8 @@ public:
     }
     bool IsLocalTime() const override { return localTime; }
     bool IsStopRequested() const override { return ++stopChecks > stopAfterChecks; }
-    void ListRejectedLine(std::int64_t lineNumber, RejectReason reason,
-                          std::string_view line) override {
+    void ListSkippedLine(std::int64_t lineNumber, SkipReason reason,
+                         std::string_view line) override {
         rejected.push_back(std::to_string(lineNumber) + " " + std::string(ReasonText(reason)) +
                            " " + std::string(line.substr(0, 20)));
     }

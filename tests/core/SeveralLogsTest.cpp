@@ -134,7 +134,7 @@ TEST(SeveralLogs, LineNumbersCountOnAcrossFiles) {
               (std::vector<std::string>{"2 no bracketed date no date 1",
                                         "3 no bracketed date no date 2", "5 empty line "}));
     std::vector<std::int64_t> sampled;
-    for (const CRejectTally::Sample& sample : logs.converter.Rejects().Samples())
+    for (const CSkippedLineTally::Sample& sample : logs.converter.SkippedLines().Samples())
         sampled.push_back(sample.lineNumber);
     EXPECT_EQ(sampled, (std::vector<std::int64_t>{2, 3, 5}));
     EXPECT_EQ(logs.converter.LinesRead(), 5);

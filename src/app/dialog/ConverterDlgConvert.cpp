@@ -140,10 +140,10 @@ void CConverterDlg::CompleteConversion(const SaveOutcome& outcome) {
     if (m_job.IsStopRequested())
         return;
     // Queued ahead of the blocking call below, so it has arrived when the box is built.
-    const CRejectTally& rejects = m_converter.Rejects();
+    const CSkippedLineTally& skipped = m_converter.SkippedLines();
     QMetaObject::invokeMethod(this, "ApplySkippedLines", Qt::QueuedConnection,
-                              Q_ARG(qint64, rejects.Total()),
-                              Q_ARG(QString, SkippedLinesDetails(rejects)));
+                              Q_ARG(qint64, skipped.Total()),
+                              Q_ARG(QString, SkippedLinesDetails(skipped)));
     // The worker waits here until the user has closed the completion box.
     m_job.CallAndWait(this, "ReportConversionDone", ToQString(outcome.path));
 }

@@ -12,9 +12,9 @@ QString SkippedLinesSentence(qint64 count) {
         .arg(GroupedNumber(count));
 }
 
-QString SkippedLinesDetails(const CRejectTally& rejects) {
+QString SkippedLinesDetails(const CSkippedLineTally& skipped) {
     QStringList lines;
-    for (const CRejectTally::Sample& sample : rejects.Samples()) {
+    for (const CSkippedLineTally::Sample& sample : skipped.Samples()) {
         QString line =
             QStringLiteral("Line %1, %2")
                 .arg(GroupedNumber(sample.lineNumber), ToQString(ReasonText(sample.reason)));
@@ -22,9 +22,9 @@ QString SkippedLinesDetails(const CRejectTally& rejects) {
             line += QStringLiteral(": ") + ToQString(sample.text);
         lines << line;
     }
-    const auto listed = static_cast<qint64>(rejects.Samples().size());
-    if (rejects.Total() > listed)
+    const auto listed = static_cast<qint64>(skipped.Samples().size());
+    if (skipped.Total() > listed)
         lines << QStringLiteral("The first %1 of %2 skipped lines are listed.")
-                     .arg(GroupedNumber(listed), GroupedNumber(rejects.Total()));
+                     .arg(GroupedNumber(listed), GroupedNumber(skipped.Total()));
     return lines.join(QLatin1Char('\n'));
 }

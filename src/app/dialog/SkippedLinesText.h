@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "convert/RejectTally.h"
+#include "convert/SkippedLineTally.h"
 
 // What the completion box says of the lines a conversion skipped: "37 lines were not
 // access-log lines and were skipped." (or "1 line was not an access-log line and was skipped.").
@@ -10,4 +10,4 @@ QString SkippedLinesSentence(qint64 count);
 
 // Its details: one line for each sample kept, "Line 17, no bracketed date: TEXT", and a last
 // line saying how many of how many are listed when not all of them could be kept.
-QString SkippedLinesDetails(const CRejectTally& rejects);
+QString SkippedLinesDetails(const CSkippedLineTally& skipped);

@@ -8,37 +8,37 @@
 #include <vector>
 
 // Why a line is not an access-log line, in the order the line's head is read.
-enum class RejectReason { EmptyLine, NoHost, NoIdentityOrUser, NoBracketedDate, LineTooLong };
+enum class SkipReason { EmptyLine, NoHost, NoIdentityOrUser, NoBracketedDate, LineTooLong };
 
-inline constexpr std::size_t kRejectReasonCount = 5;
+inline constexpr std::size_t kSkipReasonCount = 5;
 
 // "empty line", "no host", "no identity or user token", "no bracketed date", "line too long".
-std::string_view ReasonText(RejectReason reason);
+std::string_view ReasonText(SkipReason reason);
 
 // The lines a conversion skipped: how many for each reason, and the first few as samples. Its
 // memory stays the same however many lines are skipped.
-class CRejectTally {
+class CSkippedLineTally {
 public:
     static constexpr std::size_t kMaxSamples = 100;
     static constexpr std::size_t kSampleLength = 200; // bytes of the line a sample keeps
 
     struct Sample {
         std::int64_t lineNumber = 0; // from 1
-        RejectReason reason = RejectReason::EmptyLine;
+        SkipReason reason = SkipReason::EmptyLine;
         std::string text; // the line's start, control characters escaped
     };
 
-    void Add(std::int64_t lineNumber, RejectReason reason, std::string_view line);
+    void Add(std::int64_t lineNumber, SkipReason reason, std::string_view line);
     void Clear();
 
     std::int64_t Total() const { return m_nTotal; }
-    std::int64_t Count(RejectReason reason) const {
+    std::int64_t Count(SkipReason reason) const {
         return m_counts[static_cast<std::size_t>(reason)];
     }
     const std::vector<Sample>& Samples() const { return m_samples; }
 
 private:
-    std::array<std::int64_t, kRejectReasonCount> m_counts{};
+    std::array<std::int64_t, kSkipReasonCount> m_counts{};
     std::int64_t m_nTotal = 0;
     std::vector<Sample> m_samples;
 };

@@ -1,11 +1,11 @@
-#include "convert/RejectTally.h"
+#include "convert/SkippedLineTally.h"
 
 #include <array>
 
 #include "text/ControlCharacters.h"
 
-std::string_view ReasonText(RejectReason reason) {
-    static constexpr std::array<std::string_view, kRejectReasonCount> kTexts = {
+std::string_view ReasonText(SkipReason reason) {
+    static constexpr std::array<std::string_view, kSkipReasonCount> kTexts = {
         "empty line", "no host", "no identity or user token", "no bracketed date", "line too long"};
     return kTexts[static_cast<std::size_t>(reason)];
 }
@@ -14,9 +14,9 @@ namespace {
 
 // The line's first bytes, not ending inside a UTF-8 sequence.
 std::string_view SampleOf(std::string_view line) {
-    if (line.size() <= CRejectTally::kSampleLength)
+    if (line.size() <= CSkippedLineTally::kSampleLength)
         return line;
-    std::size_t cut = CRejectTally::kSampleLength;
+    std::size_t cut = CSkippedLineTally::kSampleLength;
     while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
         --cut;
     return line.substr(0, cut);
@@ -24,14 +24,14 @@ std::string_view SampleOf(std::string_view line) {
 
 } // namespace
 
-void CRejectTally::Add(std::int64_t lineNumber, RejectReason reason, std::string_view line) {
+void CSkippedLineTally::Add(std::int64_t lineNumber, SkipReason reason, std::string_view line) {
     ++m_counts[static_cast<std::size_t>(reason)];
     ++m_nTotal;
     if (m_samples.size() < kMaxSamples)
         m_samples.push_back({lineNumber, reason, EscapeControlCharacters(SampleOf(line))});
 }
 
-void CRejectTally::Clear() {
+void CSkippedLineTally::Clear() {
     m_counts.fill(0);
     m_nTotal = 0;
     m_samples.clear();

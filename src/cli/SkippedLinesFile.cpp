@@ -1,4 +1,4 @@
-#include "cli/RejectsFile.h"
+#include "cli/SkippedLinesFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -10,8 +10,8 @@
 namespace {
 
 bool IsReasonText(std::string_view text) {
-    for (std::size_t i = 0; i < kRejectReasonCount; ++i)
-        if (text == ReasonText(static_cast<RejectReason>(i)))
+    for (std::size_t i = 0; i < kSkipReasonCount; ++i)
+        if (text == ReasonText(static_cast<SkipReason>(i)))
             return true;
     return false;
 }
@@ -34,8 +34,8 @@ bool IsSkippedLinesList(std::string_view head) {
 
 } // namespace
 
-CRejectsFile::CRejectsFile(std::string path, const std::vector<std::string>& accessLogs,
-                           const std::string& visitorLog, bool replaceAnyFile)
+CSkippedLinesFile::CSkippedLinesFile(std::string path, const std::vector<std::string>& accessLogs,
+                                     const std::string& visitorLog, bool replaceAnyFile)
     : m_path(std::move(path)), m_replaceAnyFile(replaceAnyFile) {
     for (const std::string& accessLog : accessLogs) {
         std::error_code unknown;
@@ -50,30 +50,30 @@ CRejectsFile::CRejectsFile(std::string path, const std::vector<std::string>& acc
         throw CConvertError(FailureText(*failure));
 }
 
-std::string CRejectsFile::FailureText(const std::string& reason) const {
+std::string CSkippedLinesFile::FailureText(const std::string& reason) const {
     return "cannot write rejects file '" + m_path + "': " + reason;
 }
 
-std::optional<std::string> CRejectsFile::NonListRefusal() const {
+std::optional<std::string> CSkippedLinesFile::NonListRefusal() const {
     if (m_replaceAnyFile || !WouldReplaceUnexpectedFile(m_path, IsSkippedLinesList))
         return std::nullopt;
     return "will not replace '" + m_path +
            "': it exists and is not a list of skipped lines (--force replaces it anyway)";
 }
 
-void CRejectsFile::Add(std::int64_t lineNumber, RejectReason reason, std::string_view line) {
+void CSkippedLinesFile::Add(std::int64_t lineNumber, SkipReason reason, std::string_view line) {
     const std::string record = std::to_string(lineNumber) + '\t' + std::string(ReasonText(reason)) +
                                '\t' + EscapeControlCharacters(line) + '\n';
     if (const auto failure = m_list.Write(record))
         throw CConvertError(FailureText(*failure));
 }
 
-void CRejectsFile::Flush() {
+void CSkippedLinesFile::Flush() {
     if (const auto failure = m_list.Flush())
         throw CConvertError(FailureText(*failure));
 }
 
-std::optional<std::string> CRejectsFile::Save() {
+std::optional<std::string> CSkippedLinesFile::Save() {
     // Asked again: the file may have come into being while the logs were read.
     if (auto refusal = NonListRefusal())
         return refusal;

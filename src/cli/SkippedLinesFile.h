@@ -6,24 +6,24 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/RejectTally.h"
+#include "convert/SkippedLineTally.h"
 #include "files/AtomicFileWriter.h"
 
 // The --rejects list: every skipped line as "number TAB reason TAB text", the text with its
 // control characters escaped. A log may hold more skipped lines than memory, so they gather in a
 // temporary file beside the list as they come, on the list's own disk, and reach the named file
 // whole, or not at all, on Save.
-class CRejectsFile {
+class CSkippedLinesFile {
 public:
     // Throws CConvertError, before the logs are read, when the list could not be written at path
     // or would replace a file it must not: one of the access logs, the visitor log, or (unless
     // replaceAnyFile) a file that is not a list of skipped lines.
-    CRejectsFile(std::string path, const std::vector<std::string>& accessLogs,
-                 const std::string& visitorLog, bool replaceAnyFile);
+    CSkippedLinesFile(std::string path, const std::vector<std::string>& accessLogs,
+                      const std::string& visitorLog, bool replaceAnyFile);
 
     // Throws CConvertError when the line cannot be kept (a full disk), so that the conversion
     // ends there instead of reading on for a list that cannot be written.
-    void Add(std::int64_t lineNumber, RejectReason reason, std::string_view line);
+    void Add(std::int64_t lineNumber, SkipReason reason, std::string_view line);
     // Writes out the lines still held in memory; throws CConvertError when that fails, so that it
     // is told before the visitor log is replaced.
     void Flush();
