@@ -44,6 +44,9 @@ install(FILES "${packaging_source}/tallyvane-cli.bash-completion"
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${packaging_source}/copyright"
               "${packaging_binary}/changelog.gz"
     DESTINATION "${tallyvane_doc_dir}")
+# The pages the README links to.
+file(GLOB tallyvane_doc_pages "${PROJECT_SOURCE_DIR}/docs/*.md")
+install(FILES ${tallyvane_doc_pages} DESTINATION "${tallyvane_doc_dir}/docs")
 
 if(TARGET tallyvane)
     install(TARGETS tallyvane RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")

@@ -32,7 +32,8 @@ expected_files() {
         echo "-rwxr-xr-x root/root ./usr/bin/tallyvane-cli"
         echo "-rw-r--r-- root/root ./usr/share/applications/$id.desktop"
         echo "-rw-r--r-- root/root ./usr/share/bash-completion/completions/tallyvane-cli"
-        for doc in README.md changelog.gz copyright; do
+        for doc in README.md changelog.gz copyright docs/command-line.md docs/install.md \
+            docs/layout.md docs/performance.md docs/reliability.md docs/window.md; do
             echo "-rw-r--r-- root/root ./usr/share/doc/tallyvane/$doc"
         done
         for size in 16 32 48 64 128 256; do
