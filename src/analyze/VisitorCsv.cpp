@@ -12,7 +12,7 @@ constexpr std::size_t kPieceSize = 1 << 16;
 
 } // namespace
 
-void WriteVisitorCsv(CByteSink& out, std::span<const VisitorRow> rows,
+void WriteVisitorCsv(IByteSink& out, std::span<const VisitorRow> rows,
                      std::span<const std::size_t> order, CsvCellForm form) {
     std::string piece;
     piece.reserve(kPieceSize + 4096);
@@ -30,7 +30,7 @@ void WriteVisitorCsv(CByteSink& out, std::span<const VisitorRow> rows,
 std::optional<std::string> SaveVisitorCsv(const std::string& path, std::span<const VisitorRow> rows,
                                           std::span<const std::size_t> order) {
     const auto failure =
-        WriteFileAtomically(path, [&](CByteSink& sink) { WriteVisitorCsv(sink, rows, order); });
+        WriteFileAtomically(path, [&](IByteSink& sink) { WriteVisitorCsv(sink, rows, order); });
     if (failure)
         return "cannot write CSV file '" + path + "': " + *failure;
     return std::nullopt;

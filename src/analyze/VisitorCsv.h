@@ -13,7 +13,7 @@
 // ends, a field quoted when it holds a comma, a quote or a line break, quotes doubled inside;
 // each cell in form. The command line prints this and the window exports it, so both give the
 // same bytes.
-void WriteVisitorCsv(CByteSink& out, std::span<const VisitorRow> rows,
+void WriteVisitorCsv(IByteSink& out, std::span<const VisitorRow> rows,
                      std::span<const std::size_t> order,
                      CsvCellForm form = CsvCellForm::FormulaSafe);
 

@@ -14,7 +14,7 @@
 #include "files/ByteSink.h"
 
 // Bytes produced for standard output (or any stream), as they come.
-class COstreamSink final : public CByteSink {
+class COstreamSink final : public IByteSink {
 public:
     explicit COstreamSink(std::ostream& out) : m_out(out) {}
     void Write(std::string_view bytes) override {

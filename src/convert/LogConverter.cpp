@@ -162,7 +162,7 @@ SaveOutcome CLogConverter::SaveVisitorLog(const std::string& outputPath) {
     m_xmlConvert.FindElement("dataroot");
     const pugi::xml_node root = m_xmlConvert.GetPosition().current;
     const auto failure = WriteFileAtomically(
-        outputPath, [&](CByteSink& sink) { WriteVisitorLog(sink, root, m_visitors); });
+        outputPath, [&](IByteSink& sink) { WriteVisitorLog(sink, root, m_visitors); });
     if (failure)
         return {outputPath, "cannot write visitor log '" + outputPath + "': " + *failure};
     return {outputPath, std::nullopt};

@@ -12,7 +12,7 @@ namespace {
 // Collects the text and hands it to the sink in large pieces.
 class BufferedOutput {
 public:
-    explicit BufferedOutput(CByteSink& sink) : m_sink(sink) { m_text.reserve(kFlushAt * 2); }
+    explicit BufferedOutput(IByteSink& sink) : m_sink(sink) { m_text.reserve(kFlushAt * 2); }
 
     std::string& Text() { return m_text; }
 
@@ -28,7 +28,7 @@ public:
 
 private:
     static constexpr std::size_t kFlushAt = 1 << 16;
-    CByteSink& m_sink;
+    IByteSink& m_sink;
     std::string m_text;
 };
 
@@ -86,7 +86,7 @@ void AppendVisit(std::string& out, const CVisitorStore::Visit& visit) {
 
 } // namespace
 
-void WriteVisitorLog(CByteSink& sink, const pugi::xml_node& root, const CVisitorStore& store) {
+void WriteVisitorLog(IByteSink& sink, const pugi::xml_node& root, const CVisitorStore& store) {
     BufferedOutput output(sink);
     std::string& out = output.Text();
     out += "<?xml version=\"1.0\"?><";

@@ -9,4 +9,4 @@
 // and attributes), then every visitor of store with its visits. The bytes are those the cursor
 // would save for the same document built element by element, so that how a conversion holds
 // its data never shows in the file.
-void WriteVisitorLog(CByteSink& sink, const pugi::xml_node& root, const CVisitorStore& store);
+void WriteVisitorLog(IByteSink& sink, const pugi::xml_node& root, const CVisitorStore& store);

@@ -26,7 +26,7 @@ std::string Reason(int error) {
 }
 
 // Buffers what is produced and passes it to a descriptor; the first error stops the writing.
-class DescriptorWriter final : public CByteSink {
+class DescriptorWriter final : public IByteSink {
 public:
     explicit DescriptorWriter(int fd) : m_fd(fd) { m_buffer.reserve(kBufferSize); }
 
@@ -78,7 +78,7 @@ private:
 };
 
 // Writes the content to fd; the system's reason when a write fails.
-std::optional<std::string> Produce(int fd, const std::function<void(CByteSink&)>& produce) {
+std::optional<std::string> Produce(int fd, const std::function<void(IByteSink&)>& produce) {
     DescriptorWriter writer(fd);
     produce(writer);
     writer.Flush();
@@ -88,7 +88,7 @@ std::optional<std::string> Produce(int fd, const std::function<void(CByteSink&)>
 }
 
 std::optional<std::string> WriteInPlace(const fs::path& path,
-                                        const std::function<void(CByteSink&)>& produce) {
+                                        const std::function<void(IByteSink&)>& produce) {
     CFileDescriptor file(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (file.Get() < 0)
         return Reason(errno);
@@ -177,7 +177,7 @@ private:
 };
 
 std::optional<std::string> WriteThroughTemporary(const SaveTarget& target,
-                                                 const std::function<void(CByteSink&)>& produce) {
+                                                 const std::function<void(IByteSink&)>& produce) {
     CTemporaryBeside temp;
     if (auto failure = temp.Create(target))
         return failure;
@@ -187,7 +187,7 @@ std::optional<std::string> WriteThroughTemporary(const SaveTarget& target,
 }
 
 std::optional<std::string> WriteTarget(const SaveTarget& target,
-                                       const std::function<void(CByteSink&)>& produce) {
+                                       const std::function<void(IByteSink&)>& produce) {
     switch (target.kind) {
     case SaveTarget::Kind::Descriptor:
         // Where the shell pointed it: a pipe, a file opened for appending, a terminal.
@@ -209,7 +209,7 @@ std::optional<std::string> CheckFileWritable(const std::string& path) {
 }
 
 std::optional<std::string> WriteFileAtomically(const std::string& path,
-                                               const std::function<void(CByteSink&)>& produce) {
+                                               const std::function<void(IByteSink&)>& produce) {
     SaveTarget target;
     if (auto fault = ResolveSaveTarget(path, target))
         return fault;
@@ -276,7 +276,7 @@ std::optional<std::string> CAtomicFileStream::Commit() {
     if (::lseek(gathered, 0, SEEK_SET) != 0)
         return "cannot read back what was gathered: " + Reason(errno);
     int readError = 0;
-    auto failure = WriteTarget(gathering.target, [&](CByteSink& writer) {
+    auto failure = WriteTarget(gathering.target, [&](IByteSink& writer) {
         char chunk[1 << 16];
         ssize_t got = 0;
         while ((got = ReadSome(gathered, chunk, sizeof chunk)) > 0)

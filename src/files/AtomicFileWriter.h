@@ -18,7 +18,7 @@
 // produce writes the content into the sink it is given.
 // Returns nothing on success, else the system's reason ("No space left on device").
 std::optional<std::string> WriteFileAtomically(const std::string& path,
-                                               const std::function<void(CByteSink&)>& produce);
+                                               const std::function<void(IByteSink&)>& produce);
 
 // The reason WriteFileAtomically would fail on before writing anything (a missing or read-only
 // folder, a folder as target, a file this user may not write), or nothing.

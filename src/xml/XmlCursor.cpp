@@ -271,7 +271,7 @@ bool CXmlCursor::Accept(pugi::xml_document& document, std::string fault) {
 
 void CXmlCursor::SaveFile(const std::string& path) const {
     const pugi::xml_document& document = RequireDocument();
-    const auto failure = WriteFileAtomically(path, [&](CByteSink& sink) {
+    const auto failure = WriteFileAtomically(path, [&](IByteSink& sink) {
         CXmlSinkWriter writer(sink);
         document.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
         sink.Write("\n");

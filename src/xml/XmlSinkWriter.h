@@ -7,12 +7,12 @@
 // pugixml saves a document into its own writer; this one hands each piece on to a byte sink.
 class CXmlSinkWriter final : public pugi::xml_writer {
 public:
-    explicit CXmlSinkWriter(CByteSink& sink) : m_sink(sink) {}
+    explicit CXmlSinkWriter(IByteSink& sink) : m_sink(sink) {}
 
     void write(const void* data, size_t size) override {
         m_sink.Write({static_cast<const char*>(data), size});
     }
 
 private:
-    CByteSink& m_sink;
+    IByteSink& m_sink;
 };

@@ -27,7 +27,7 @@ std::optional<QString> SaveImageAsPng(const QImage& image, const QString& path) 
     if (!image.save(&buffer, "PNG"))
         return CannotSaveSentence(path, QStringLiteral("the picture could not be made"));
     const std::optional<std::string> failure =
-        WriteFileAtomically(path.toStdString(), [&bytes](CByteSink& sink) {
+        WriteFileAtomically(path.toStdString(), [&bytes](IByteSink& sink) {
             sink.Write({bytes.constData(), static_cast<std::size_t>(bytes.size())});
         });
     if (failure)

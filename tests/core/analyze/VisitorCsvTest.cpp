@@ -33,7 +33,7 @@ const FieldCase kFieldCases[] = {
 };
 
 // What WriteVisitorCsv gives to its sink.
-class StringWriter final : public CByteSink {
+class StringWriter final : public IByteSink {
 public:
     void Write(std::string_view bytes) override { text += bytes; }
     std::string text;

@@ -19,7 +19,7 @@
 namespace {
 
 std::optional<std::string> WriteText(const std::filesystem::path& path, const std::string& text) {
-    return WriteFileAtomically(path.string(), [&](CByteSink& sink) { sink.Write(text); });
+    return WriteFileAtomically(path.string(), [&](IByteSink& sink) { sink.Write(text); });
 }
 
 } // namespace
@@ -141,7 +141,7 @@ TEST(AtomicFileWriter, TheTemporaryFileIsNeverOpenToOthers) {
             ::chmod(path.c_str(), *test.oldMode);
         }
         std::vector<mode_t> modesWhileWriting;
-        const auto failure = WriteFileAtomically(path.string(), [&](CByteSink& sink) {
+        const auto failure = WriteFileAtomically(path.string(), [&](IByteSink& sink) {
             for (const std::string& name : HiddenFiles(dir.Path()))
                 modesWhileWriting.push_back(StatOf(dir.File(name)).st_mode & 07777);
             sink.Write("new");
