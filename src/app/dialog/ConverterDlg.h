@@ -73,6 +73,8 @@ public:
     // waits for it; a running analysis is waited for.
     void done(int result) override;
     bool IsAnalyzing() const { return m_analysis.IsRunning(); }
+    // Whether a conversion runs, from the press of Convert until its worker has ended.
+    bool IsConverting() const { return m_bBusy; }
 
     // The conversion's window side. Called on the worker thread; the window work is handed
     // to the interface thread.

@@ -28,7 +28,7 @@ bool ConvertInDialog(CConverterDlg& dlg, const QString& accessLog, const QString
     qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_SOURCE_LOG))->setText(accessLog);
     qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_OUTPUT_XML))->setText(visitorLog);
     dlg.OnConvert();
-    while (dlg.m_bBusy)
+    while (dlg.IsConverting())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     SetMessageBoxHandler(previous);
     if (!failure.isEmpty())

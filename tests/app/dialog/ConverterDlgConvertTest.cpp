@@ -56,13 +56,13 @@ private slots:
         int barWhileBoxUp = -1;
         int barMaximumWhileBoxUp = -1;
         ModalAnswerer answerer([&](QWidget*) {
-            barWhileBoxUp = Dlg().m_progress->value();
-            barMaximumWhileBoxUp = Dlg().m_progress->maximum();
+            barWhileBoxUp = DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->value();
+            barMaximumWhileBoxUp = DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->maximum();
         });
 
         Convert(Dlg(), log, output);
-        QVERIFY(Dlg().m_bBusy);
-        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QVERIFY(Dlg().IsConverting());
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsConverting(), 20000);
 
         QCOMPARE(answerer.seen.size(), 1);
         const SeenWindow& box = answerer.seen[0];
@@ -77,8 +77,9 @@ private slots:
 
         QCOMPARE(barMaximumWhileBoxUp, 100);
         QCOMPARE(barWhileBoxUp, 100);
-        QCOMPARE(Dlg().m_progress->value(), Dlg().m_progress->maximum());
-        QCOMPARE(Dlg().m_progress->maximum(), 100);
+        QCOMPARE(DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->value(),
+                 DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->maximum());
+        QCOMPARE(DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->maximum(), 100);
 
         QCOMPARE(Totals(Dlg()), RootTotals(output));
         QCOMPARE(Totals(Dlg()), QStringList({"3", "5", "8"}));
@@ -90,7 +91,7 @@ private slots:
         // The file just written is the one Analize reads next.
         Click(Dlg(), IDC_ANALIZE);
         QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsAnalyzing(), 20000);
-        const QAbstractItemModel* list = Dlg().m_listVisitors->model();
+        const QAbstractItemModel* list = DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST)->model();
         QCOMPARE(list->rowCount(), 2);
         const QList<QStringList> expected{
             {"10.0.0.1", "2", "4", "7000", "10/Oct/2000:13:55:36 -0700"},
@@ -113,7 +114,7 @@ private slots:
         const QString output = TestPath("visitors.xml");
         ModalAnswerer answerer;
         Convert(Dlg(), first + "; \"" + rest + "\"", output);
-        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsConverting(), 20000);
         QCOMPARE(answerer.Texts(), QStringList{kConverted});
         QCOMPARE(answerer.seen[0].detailedText,
                  QStringLiteral("Line 5, no bracketed date: this line has no date and is skipped"));
@@ -151,7 +152,7 @@ private slots:
         QFETCH(QStringList, details);
         ModalAnswerer answerer;
         Convert(Dlg(), WriteTestFile("access.log", log), TestPath("visitors.xml"));
-        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsConverting(), 20000);
         QCOMPARE(answerer.Texts(), QStringList{kConverted});
         QCOMPARE(answerer.seen[0].informativeText, informative);
         QCOMPARE(answerer.seen[0].detailedText, details.join('\n'));
@@ -178,7 +179,7 @@ private slots:
         QDir::setCurrent(TestFolder()); // the fixture puts it back
         ModalAnswerer answerer;
         Convert(Dlg(), source, output);
-        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsConverting(), 20000);
         QCOMPARE(answerer.seen.size(), 1);
         QCOMPARE(answerer.seen[0].text == kEmptyInput, refused);
         QVERIFY(answerer.seen[0].text != kConverted);
@@ -206,18 +207,18 @@ private slots:
         Convert(Dlg(), QString(), TestPath("second.xml"));
         QVERIFY(answerer.seen.isEmpty());
         QVERIFY(Dlg().m_strSourceLog.empty());
-        QVERIFY(Dlg().m_bBusy);
+        QVERIFY(Dlg().IsConverting());
         QCOMPARE(Dlg().windowTitle(), QStringLiteral("Tallyvane \u2014 converting"));
-        QCOMPARE(Dlg().m_progress->cursor().shape(), Qt::WaitCursor);
+        QCOMPARE(DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->cursor().shape(), Qt::WaitCursor);
 
         gate.Open();
-        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsConverting(), 20000);
         QCOMPARE(answerer.Texts(), QStringList{kConverted});
         QVERIFY(!QFile::exists(TestPath("first.xml")));
         QCOMPARE(RootTotals(TestPath("second.xml")), QStringList({"3", "5", "8"}));
         QCOMPARE(ControlText(Dlg(), IDC_XML_LOG), TestPath("second.xml"));
         QCOMPARE(Dlg().windowTitle(), QStringLiteral("Tallyvane"));
-        QVERIFY(!Dlg().m_progress->testAttribute(Qt::WA_SetCursor));
+        QVERIFY(!DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->testAttribute(Qt::WA_SetCursor));
     }
 
     // Each failure is told in one sentence that names the file, in typographic quotes, and the
@@ -276,17 +277,18 @@ private slots:
         for (const QString& name : source.split("; "))
             sourcePaths << TestPath(name);
         Convert(Dlg(), sourcePaths.join("; "), TestPath(output));
-        QCOMPARE(Dlg().m_bBusy.load(), !early);
-        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QCOMPARE(Dlg().IsConverting(), !early);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsConverting(), 20000);
         QCOMPARE(answerer.Texts(), QStringList{sentence.arg(TestFolder())});
         QCOMPARE(answerer.seen[0].icon, QMessageBox::Warning);
         QCOMPARE(answerer.seen[0].title, QStringLiteral("Tallyvane"));
-        QCOMPARE(Dlg().m_progress->value(), Dlg().m_progress->minimum());
+        QCOMPARE(DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->value(),
+                 DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->minimum());
         QVERIFY(QFileInfo(TestPath(output)).isFile() == (output == "access.log"));
 
         // Busy is down again: the next Convert runs.
         Convert(Dlg(), TestPath("access.log"), TestPath("good.xml"));
-        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsConverting(), 20000);
         QCOMPARE(answerer.seen.size(), 2);
         QCOMPARE(answerer.seen[1].text, kConverted);
         QVERIFY(QFile::exists(TestPath("good.xml")));
@@ -310,7 +312,7 @@ private slots:
         // The folder goes away while the conversion runs: only the save can find out.
         QVERIFY(QDir(TestPath("gone")).removeRecursively());
         gate.Open();
-        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsConverting(), 20000);
 
         QCOMPARE(answerer.seen.size(), 1);
         QVERIFY2(answerer.seen[0].text.startsWith("Cannot write the visitor log \u201C" +
@@ -350,7 +352,7 @@ private slots:
             }
         });
         Convert(Dlg(), log, output);
-        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsConverting(), 20000);
 
         QStringList expected;
         if (answer != QMessageBox::NoButton)
@@ -366,7 +368,8 @@ private slots:
             QFile file(output);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), existing);
-            QCOMPARE(Dlg().m_progress->value(), Dlg().m_progress->minimum());
+            QCOMPARE(DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->value(),
+                     DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->minimum());
         }
     }
 
@@ -423,15 +426,15 @@ private slots:
         }
         if (yes) {
             if (how != "destroyed")
-                QVERIFY(!Dlg().m_bBusy);
+                QVERIFY(!Dlg().IsConverting());
             QCOMPARE(answerer.Texts(), questions);
             QCOMPARE(QDir(TestFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot),
                      QStringList{"access.log"});
             return;
         }
-        QVERIFY(Dlg().m_bBusy);
+        QVERIFY(Dlg().IsConverting());
         gate.Open();
-        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsConverting(), 20000);
         QCOMPARE(answerer.Texts(), questions + QStringList{kConverted});
         QCOMPARE(RootTotals(TestPath("out.xml")), QStringList({"3", "5", "8"}));
         // At rest, Escape closes as a dialog does.
@@ -470,7 +473,7 @@ private slots:
         QTRY_VERIFY(*readingCheckIns >= 2);
 
         Dlg().close();
-        QVERIFY(!Dlg().m_bBusy);
+        QVERIFY(!Dlg().IsConverting());
         QVERIFY(!writerNeeded);
         QCOMPARE(answerer.Texts(), QStringList{"A conversion is running. Stop it and quit?"});
         QVERIFY(!QFile::exists(TestPath("out.xml")));

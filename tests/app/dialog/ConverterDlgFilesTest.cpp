@@ -293,7 +293,7 @@ private slots:
             TypeInto(Dlg(), IDC_SOURCE_LOG, WorkedExampleLog());
             TypeInto(Dlg(), IDC_OUTPUT_XML, shown);
             Click(Dlg(), IDC_CONVERT);
-            QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsConverting(), 20000);
         }
         QCOMPARE(ControlText(Dlg(), IDC_XML_LOG), shown);
         // Something else on the total labels, so that only a new analysis can show 3, 5, 8.
@@ -334,7 +334,7 @@ private slots:
         qobject_cast<QCheckBox*>(Dlg().GetDlgItem(IDC_SHOW_IN_BROWSER))->setChecked(showInBrowser);
 
         Click(Dlg(), IDC_CONVERT);
-        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsConverting(), 20000);
 
         QCOMPARE(answerer.Texts(), QStringList{"Apache Log Converted to XML!"});
         QCOMPARE(openedWhileBoxUp, 0);
@@ -365,7 +365,7 @@ private slots:
         QCOMPARE(spy.opened, (QStringList{address, address}));
         QVERIFY(answerer.seen.isEmpty());
         gate.Open();
-        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsConverting(), 20000);
     }
 
     // A conversion saves to the output path stored when it completes, so a path chosen with
@@ -383,7 +383,7 @@ private slots:
             Click(Dlg(), IDC_SAVE);
         }
         gate.Open();
-        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsConverting(), 20000);
 
         QCOMPARE(answerer.Texts(), QStringList{"Apache Log Converted to XML!"});
         QVERIFY(QFileInfo::exists(TestPath("second.xml")));

@@ -178,7 +178,7 @@ const Rows kVisitorLogRows{
 
 Rows ListRows(const CConverterDlg& dlg) {
     Rows rows;
-    const QAbstractItemModel* model = dlg.m_listVisitors->model();
+    const QAbstractItemModel* model = DlgItem<QTableView>(dlg, IDC_VISITOR_LIST)->model();
     for (int row = 0; row < model->rowCount(); ++row) {
         QStringList cells;
         for (int column = 0; column < model->columnCount(); ++column)
@@ -217,15 +217,16 @@ private slots:
         for (int id : {IDC_LOCAL_TIME, IDC_SHOW_IN_BROWSER})
             QVERIFY(!qobject_cast<QCheckBox*>(Dlg().GetDlgItem(id))->isChecked());
         QCOMPARE(Totals(Dlg()), QStringList({"0", "0", "0"}));
-        QCOMPARE(Dlg().m_progress->value(), Dlg().m_progress->minimum());
+        QCOMPARE(DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->value(),
+                 DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->minimum());
         // An empty bar is no text field: its trough is not the colour of the edit boxes.
-        QVERIFY(Dlg().m_progress->palette().color(QPalette::Base) !=
+        QVERIFY(DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->palette().color(QPalette::Base) !=
                 Dlg().GetDlgItem(IDC_SOURCE_LOG)->palette().color(QPalette::Base));
-        QVERIFY(!Dlg().m_bBusy);
+        QVERIFY(!Dlg().IsConverting());
         QCOMPARE(QApplication::focusWidget(), Dlg().GetDlgItem(IDC_SOURCE_LOG));
         QVERIFY(qobject_cast<QPushButton*>(Dlg().GetDlgItem(IDC_CONVERT))->isDefault());
 
-        QTableView* list = Dlg().m_listVisitors;
+        QTableView* list = DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST);
         QCOMPARE(list->model()->rowCount(), 0);
         const QStringList headings{"IP address", "Visits", "Page Views", "Bytes transfered",
                                    "First Visit"};
@@ -385,9 +386,10 @@ private slots:
         Dlg().SetProgressRange(range);
         Dlg().SetProgressPos(position);
         QCoreApplication::sendPostedEvents(&Dlg(), QEvent::MetaCall);
-        QCOMPARE(Dlg().m_progress->minimum(), 0);
-        QVERIFY(Dlg().m_progress->maximum() > 0);
-        const qint64 shown = qint64(Dlg().m_progress->value()) * 1000 / Dlg().m_progress->maximum();
+        QCOMPARE(DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->minimum(), 0);
+        QVERIFY(DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->maximum() > 0);
+        const qint64 shown = qint64(DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->value()) * 1000 /
+                             DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->maximum();
         QVERIFY2(qAbs(shown - permille) <= 1, qPrintable(QString::number(shown)));
     }
 
@@ -466,7 +468,7 @@ private slots:
         TypeInto(Dlg(), IDC_XML_LOG, sample);
         if (command == "Show Visits") {
             Analyze(Dlg(), sample);
-            Dlg().m_listVisitors->selectRow(1);
+            DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST)->selectRow(1);
         }
         ModalAnswerer answerer;
         QWidget* focus = Dlg().GetDlgItem(control);
@@ -499,9 +501,10 @@ private slots:
         Analyze(Dlg(), WriteTestFile("sample.xml", kVisitorLog));
         Dlg().GetDlgItem(IDC_ANALIZE)->setFocus();
         QTest::keyClick(&Dlg(), Qt::Key_Tab);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Dlg().m_listVisitors));
-        QCOMPARE(Dlg().m_listVisitors->currentIndex().row(), 0);
-        QVERIFY(!Dlg().m_listVisitors->selectionModel()->hasSelection());
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     static_cast<QWidget*>(DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST)));
+        QCOMPARE(DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST)->currentIndex().row(), 0);
+        QVERIFY(!DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST)->selectionModel()->hasSelection());
     }
 };
 

@@ -36,7 +36,7 @@ const QStringList kFileOrder{"b.example", "A.example", "c.other", "a.example"};
 
 QStringList ShownHosts(const CConverterDlg& dlg) {
     QStringList hosts;
-    const QAbstractItemModel* model = dlg.m_listVisitors->model();
+    const QAbstractItemModel* model = DlgItem<QTableView>(dlg, IDC_VISITOR_LIST)->model();
     for (int row = 0; row < model->rowCount(); ++row)
         hosts << model->index(row, 0).data().toString();
     return hosts;
@@ -48,7 +48,7 @@ QStringList Totals(const CConverterDlg& dlg) {
 }
 
 void ClickHeading(CConverterDlg& dlg, int column) {
-    QHeaderView* header = dlg.m_listVisitors->horizontalHeader();
+    QHeaderView* header = DlgItem<QTableView>(dlg, IDC_VISITOR_LIST)->horizontalHeader();
     const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
                         header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
@@ -123,7 +123,7 @@ private slots:
         QFETCH(Qt::SortOrder, firstOrder);
         QFETCH(QStringList, second);
         ShowVisitorLog();
-        QHeaderView* header = Dlg().m_listVisitors->horizontalHeader();
+        QHeaderView* header = DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST)->horizontalHeader();
         QCOMPARE(header->sortIndicatorSection(), -1);
 
         ClickHeading(Dlg(), column);
@@ -147,15 +147,19 @@ private slots:
 
         Choose(*Commands().CreateHeadingMenu(), "Sort by file order");
         QCOMPARE(ShownHosts(Dlg()), kFileOrder);
-        QCOMPARE(Dlg().m_listVisitors->horizontalHeader()->sortIndicatorSection(), -1);
+        QCOMPARE(DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST)
+                     ->horizontalHeader()
+                     ->sortIndicatorSection(),
+                 -1);
     }
 
     // The selected visitor stays selected wherever a sort moves it.
     void selectionFollowsSort() {
         ShowVisitorLog();
-        Dlg().m_listVisitors->selectRow(3); // a.example
+        DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST)->selectRow(3); // a.example
         ClickHeading(Dlg(), 1);
-        const QModelIndexList selected = Dlg().m_listVisitors->selectionModel()->selectedRows();
+        const QModelIndexList selected =
+            DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST)->selectionModel()->selectedRows();
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.front().data().toString(), QStringLiteral("a.example"));
     }
@@ -164,7 +168,9 @@ private slots:
     void hostCountInHeadingTooltip() {
         ShowVisitorLog();
         QCOMPARE(
-            Dlg().m_listVisitors->model()->headerData(2, Qt::Horizontal, Qt::ToolTipRole),
+            DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST)
+                ->model()
+                ->headerData(2, Qt::Horizontal, Qt::ToolTipRole),
             QVariant(QStringLiteral("4 hosts in the file; Total Visitors counts their visits")));
     }
 
@@ -179,13 +185,15 @@ private slots:
         QFETCH(bool, byTyping);
         ShowVisitorLog();
         QVERIFY(!FilterBar(Dlg())->isVisible());
-        Dlg().m_listVisitors->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Dlg().m_listVisitors));
+        DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     static_cast<QWidget*>(DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST)));
 
         if (byTyping) {
-            QTest::keyClicks(Dlg().m_listVisitors, QStringLiteral("E"));
+            QTest::keyClicks(DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST), QStringLiteral("E"));
         } else {
-            QTest::keyClick(Dlg().m_listVisitors, Qt::Key_F, Qt::ControlModifier);
+            QTest::keyClick(DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST), Qt::Key_F,
+                            Qt::ControlModifier);
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(FilterField(Dlg())));
             QTest::keyClicks(FilterField(Dlg()), QStringLiteral("E"));
         }
@@ -198,13 +206,15 @@ private slots:
         QCOMPARE(Totals(Dlg()), QStringList({"10", "20", "30"}));
         // The bar lies over the bottom edge of the list's rows.
         const QRect bar = FilterBar(Dlg())->geometry();
-        QCOMPARE(bar.bottom(), Dlg().m_listVisitors->viewport()->geometry().bottom());
+        QCOMPARE(bar.bottom(),
+                 DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST)->viewport()->geometry().bottom());
 
         QTest::keyClick(FilterField(Dlg()), Qt::Key_Escape);
         QVERIFY(!FilterBar(Dlg())->isVisible());
         QCOMPARE(ShownHosts(Dlg()), kFileOrder);
         QVERIFY(Dlg().isVisible());
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Dlg().m_listVisitors));
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     static_cast<QWidget*>(DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST)));
     }
 
     // A filter keeps the sort; a second filter text starts from all rows again; Enter in the
@@ -224,7 +234,8 @@ private slots:
         QTest::keyClick(FilterField(Dlg()), Qt::Key_Return);
         QVERIFY(!Dlg().IsAnalyzing());
         QCOMPARE(ShownHosts(Dlg()), QStringList({"c.other"}));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Dlg().m_listVisitors));
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     static_cast<QWidget*>(DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST)));
         QCOMPARE(answerer.Texts(), QStringList());
     }
 
@@ -236,7 +247,10 @@ private slots:
         Click(Dlg(), IDC_ANALIZE);
         QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsAnalyzing(), 20000);
         QCOMPARE(ShownHosts(Dlg()), kFileOrder);
-        QCOMPARE(Dlg().m_listVisitors->horizontalHeader()->sortIndicatorSection(), -1);
+        QCOMPARE(DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST)
+                     ->horizontalHeader()
+                     ->sortIndicatorSection(),
+                 -1);
         QVERIFY(!FilterBar(Dlg())->isVisible());
     }
 
@@ -246,7 +260,7 @@ private slots:
         ShowVisitorLog();
         QVERIFY(!Commands().CreateListMenu()->actions().front()->isEnabled());
         ClickHeading(Dlg(), 1);
-        Dlg().m_listVisitors->selectRow(0);
+        DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST)->selectRow(0);
         Choose(*Commands().CreateListMenu(), "Copy");
         QCOMPARE(QApplication::clipboard()->text(),
                  QStringLiteral("A.example\t10\t2\t9\t10/Oct/2000:13:55:36 -0700\n"));

@@ -192,7 +192,7 @@ private slots:
         // Chosen while the conversion runs: for the next one.
         Dlg().m_conversionChoices = ConversionChoices{!atStart.bIdleRule, 10, false};
         gate.Open();
-        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().m_bBusy, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsConverting(), 20000);
         QCOMPARE(answerer.Texts(), QStringList{"Apache Log Converted to XML!"});
         QCOMPARE(TotalVisits(output), visits);
     }

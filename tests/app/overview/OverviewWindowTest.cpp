@@ -155,7 +155,7 @@ private slots:
                 poll.stop();
             });
             poll.start(10);
-            QTableView* list = Dlg().m_listVisitors;
+            QTableView* list = DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST);
             emit list->customContextMenuRequested(list->viewport()->rect().center());
             return entries;
         };

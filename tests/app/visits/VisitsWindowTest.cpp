@@ -220,7 +220,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsAnalyzing(), 20000);
         // The field no longer names the file listed: the visits still come from the list's.
         TypeInto(Dlg(), IDC_XML_LOG, TestPath("other.xml"));
-        QTableView* list = Dlg().m_listVisitors;
+        QTableView* list = DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST);
         list->selectRow(1);
         const QRect cell = list->visualRect(list->model()->index(1, 0));
         if (how == "double-click") {
