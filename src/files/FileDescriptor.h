@@ -27,26 +27,8 @@ private:
 
 // Reads up to size bytes from fd, again when a signal interrupts the call: the count, 0 at the
 // end, -1 with errno set.
-inline ssize_t ReadSome(int fd, char* out, std::size_t size) {
-    ssize_t got;
-    do
-        got = ::read(fd, out, size);
-    while (got < 0 && errno == EINTR);
-    return got;
-}
+ssize_t ReadSome(int fd, char* out, std::size_t size);
 
 // Writes all of data to fd, going on after short or interrupted writes: 0, or the errno of the
 // write that failed.
-inline int WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return 0;
-}
+int WriteAll(int fd, const char* data, std::size_t size);
