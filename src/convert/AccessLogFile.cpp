@@ -1,20 +1,12 @@
 #include "convert/AccessLogFile.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "convert/ConvertError.h"
-
-namespace {
-
-// How often a wait for a pipe's writer asks whether to stop: soon enough for a window closing.
-constexpr int kStopQueryMilliseconds = 100;
-
-} // namespace
 
 CAccessLogFile::CAccessLogFile(std::string path) : m_path(std::move(path)) {
     // Non-blocking open so that a named pipe without a writer cannot hang us here.
@@ -33,19 +25,23 @@ CAccessLogFile::CAccessLogFile(std::string path) : m_path(std::move(path)) {
 }
 
 bool CAccessLogFile::WaitForWriter(const StopQuery& stopRequested) {
-    // Linux reports no hang-up on a pipe opened without a writer until one has come, so poll
-    // tells "not yet" (nothing) from "came and went" (POLLHUP) and from bytes (POLLIN).
-    pollfd readable{m_file->Descriptor(), POLLIN, 0};
-    while (m_awaitingWriter) {
-        const int ready = ::poll(&readable, 1, stopRequested ? kStopQueryMilliseconds : -1);
-        if (ready > 0)
-            m_awaitingWriter = false;
-        else if (ready < 0 && errno != EINTR)
-            throw CConvertError("cannot read access log '" + m_path + "': " + std::strerror(errno));
-        else if (stopRequested && stopRequested())
-            return false;
+    if (!m_awaitingWriter)
+        return true;
+    switch (WaitUntilReadable(m_file->Descriptor(), stopRequested)) {
+    case ReadableWait::Ready:
+        m_awaitingWriter = false;
+        return true;
+    case ReadableWait::Stopped:
+        return false;
+    case ReadableWait::Failed:
+        break;
     }
-    return true;
+    throw CConvertError("cannot read access log '" + m_path + "': " + std::strerror(errno));
+}
+
+void CAccessLogFile::StopReadsWhen(const StopQuery& stopRequested) {
+    if (!m_size)
+        m_file->StopReadsWhen(stopRequested);
 }
 
 void RefuseRepeatedLogs(const std::vector<CAccessLogFile>& logs) {

@@ -33,6 +33,10 @@ public:
     // at once for any other file and once waited; false when stopRequested said to stop.
     // Throws CConvertError "cannot read access log '<path>': <reason>".
     bool WaitForWriter(const StopQuery& stopRequested = {});
+    // A pipe or device may keep its next bytes back for ever (a writer that stays silent), so
+    // its reads end with CReadStopped once stopRequested says to stop. A regular file's reads
+    // never wait and are left as they are.
+    void StopReadsWhen(const StopQuery& stopRequested);
 
     // The open file, for the one reader that reads it.
     std::unique_ptr<CFileSource> TakeFile() { return std::move(m_file); }

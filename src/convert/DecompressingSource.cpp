@@ -14,6 +14,13 @@
 #include <optional>
 
 std::size_t CFileSource::Read(char* out, std::size_t size) {
+    if (m_stopRequested) {
+        const ReadableWait wait = WaitUntilReadable(m_file.Get(), m_stopRequested);
+        if (wait == ReadableWait::Stopped)
+            throw CReadStopped{};
+        if (wait == ReadableWait::Failed)
+            throw CSourceError{std::strerror(errno)};
+    }
     const ssize_t got = ReadSome(m_file.Get(), out, size);
     if (got < 0)
         throw CSourceError{std::strerror(errno)};
@@ -62,7 +69,9 @@ CSourceError Damaged(std::string_view reason) {
     return {"the compressed data is damaged (" + std::string(reason) + ")"};
 }
 
-CSourceError OutOfMemory() { return {std::strerror(ENOMEM)}; }
+CSourceError OutOfMemory() {
+    return {std::strerror(ENOMEM)};
+}
 
 // zlib and libbz2 count in 32 bits; a shorter step is still a step.
 unsigned ClampToUnsigned(std::size_t size) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@
 struct CSourceError {
     std::string reason;
 };
+
+// Thrown by a read that a stop request ended before the source had its next bytes.
+struct CReadStopped {};
 
 class CByteSource {
 public:
@@ -33,9 +37,15 @@ public:
 
     std::size_t Read(char* out, std::size_t size) override;
     int Descriptor() const { return m_file.Get(); }
+    // From now on a read that would wait asks stopRequested every so often, and throws
+    // CReadStopped when it says to stop.
+    void StopReadsWhen(std::function<bool()> stopRequested) {
+        m_stopRequested = std::move(stopRequested);
+    }
 
 private:
     CFileDescriptor m_file;
+    std::function<bool()> m_stopRequested;
 };
 
 // Leading bytes that tell every compressed form apart from text.

@@ -85,34 +85,42 @@ bool CLogConverter::ConvertLogToXml(const std::vector<std::string>& paths,
 
     std::string_view line;
     CLogRecord record;
-    for (CAccessLogFile& log : logs) {
-        // A named pipe's writer may be long in coming; the user may stop meanwhile.
-        if (!log.WaitForWriter([this] { return m_owner.IsStopRequested(); }))
-            return false;
-        CLogLineReader reader(std::move(log));
-        std::int64_t consumed = earlierLogs;
-        while (reader.ReadLine(line)) {
-            if (m_owner.IsStopRequested())
+    const CAccessLogFile::StopQuery stopRequested = [this] { return m_owner.IsStopRequested(); };
+    try {
+        for (CAccessLogFile& log : logs) {
+            // A named pipe's writer may be long in coming, and a pipe's next bytes too (a writer
+            // that stays silent); the user may stop meanwhile.
+            if (!log.WaitForWriter(stopRequested))
                 return false;
-            consumed += reader.LastLineLength();
-            ++m_nLinesRead;
-            record.Clear();
-            const LogTimeForm timeForm =
-                m_owner.IsLocalTime() ? m_localTimeForm : LogTimeForm::AsLogged;
-            if (ParseLogLine(line, record, timeForm, m_biasSource)) {
-                ++m_nAcceptedLines;
-                AddLine(record);
-            } else {
-                SkipLine(line, reader.LastLineLength() > static_cast<std::int64_t>(line.size()));
+            log.StopReadsWhen(stopRequested);
+            CLogLineReader reader(std::move(log));
+            std::int64_t consumed = earlierLogs;
+            while (reader.ReadLine(line)) {
+                if (m_owner.IsStopRequested())
+                    return false;
+                consumed += reader.LastLineLength();
+                ++m_nLinesRead;
+                record.Clear();
+                const LogTimeForm timeForm =
+                    m_owner.IsLocalTime() ? m_localTimeForm : LogTimeForm::AsLogged;
+                if (ParseLogLine(line, record, timeForm, m_biasSource)) {
+                    ++m_nAcceptedLines;
+                    AddLine(record);
+                } else {
+                    SkipLine(line,
+                             reader.LastLineLength() > static_cast<std::int64_t>(line.size()));
+                }
+                const std::int64_t position =
+                    reader.IsCompressed() ? earlierLogs + reader.CompressedPos() : consumed;
+                if (range > 0 && position >= nextReport) {
+                    m_owner.SetProgressPos(position);
+                    nextReport = position + step;
+                }
             }
-            const std::int64_t position =
-                reader.IsCompressed() ? earlierLogs + reader.CompressedPos() : consumed;
-            if (range > 0 && position >= nextReport) {
-                m_owner.SetProgressPos(position);
-                nextReport = position + step;
-            }
+            earlierLogs = SaturatingAdd(earlierLogs, reader.FileSize());
         }
-        earlierLogs = SaturatingAdd(earlierLogs, reader.FileSize());
+    } catch (const CReadStopped&) {
+        return false;
     }
     if (m_owner.IsStopRequested())
         return false;

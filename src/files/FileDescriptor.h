@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <functional>
 #include <utility>
 
 // Owns an open descriptor and closes it, also when an exception passes.
@@ -32,3 +33,14 @@ ssize_t ReadSome(int fd, char* out, std::size_t size);
 // Writes all of data to fd, going on after short or interrupted writes: 0, or the errno of the
 // write that failed.
 int WriteAll(int fd, const char* data, std::size_t size);
+
+// How a wait for a descriptor's next bytes ended.
+enum class ReadableWait {
+    Ready,   // a read will not wait: there are bytes, or the end (a pipe's writer has gone)
+    Stopped, // stopRequested said to stop first
+    Failed,  // errno holds the reason
+};
+// Waits until a read of fd would not wait, asking stopRequested (when given) every tenth of a
+// second, soon enough for a window that is closing. A pipe or a terminal may keep a reader
+// waiting for ever; a regular file never does.
+ReadableWait WaitUntilReadable(int fd, const std::function<bool()>& stopRequested);

@@ -33,6 +33,8 @@ public:
             const CFileDescriptor pipe(::open(pipePath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
             wrote =
                 pipe.Get() >= 0 && WriteAll(pipe.Get(), pipeText->data(), pipeText->size()) == 0;
+            if (writerStaysSilent)
+                silentWriter.emplace(::dup(pipe.Get()));
         }
         return stop;
     }
@@ -40,7 +42,10 @@ public:
     std::string pipePath;
     std::optional<std::string> pipeText; // nothing: no writer ever comes
     int writeAtCheck = 1;
+    // The writer keeps the pipe open after its text and writes nothing more, as "tail -f" does.
+    bool writerStaysSilent = false;
     mutable bool wrote = false;
+    mutable std::optional<CFileDescriptor> silentWriter;
 };
 
 // Logs written as log1, log2, ... in one folder and converted together, in that order.
@@ -259,6 +264,18 @@ TEST(SeveralLogs, AStopEndsTheWaitForAPipesWriter) {
     logs.MakePipe(1);
     logs.owner.stopAfterChecks = 2; // one for the line, one while waiting, then stop
     EXPECT_FALSE(logs.Run());
+    EXPECT_EQ(std::count(logs.owner.calls.begin(), logs.owner.calls.end(), "output path"), 0);
+    EXPECT_FALSE(std::filesystem::exists(*logs.owner.savePath));
+}
+
+TEST(SeveralLogs, AStopEndsTheWaitForAPipesNextBytes) {
+    SeveralLogs logs({""});
+    logs.MakePipe(0);
+    logs.owner.pipeText = Line("A") + "\n";
+    logs.owner.writerStaysSilent = true;
+    logs.owner.stopAfterChecks = 5; // the writer comes at the first, the line takes one
+    EXPECT_FALSE(logs.Run());
+    EXPECT_TRUE(logs.owner.wrote);
     EXPECT_EQ(std::count(logs.owner.calls.begin(), logs.owner.calls.end(), "output path"), 0);
     EXPECT_FALSE(std::filesystem::exists(*logs.owner.savePath));
 }
