@@ -44,10 +44,16 @@ build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 	cmake --build $(BUILD_DIR) -j$(JOBS)
 
+# Without a display (over ssh, on a server) the window cannot open, so the command-line program
+# shows what the window would: the sample log converted and analysed.
 run: build
-	@if [ -x $(BUILD_DIR)/src/app/tallyvane ]; then \
+	@if [ -x $(BUILD_DIR)/src/app/tallyvane ] && \
+	    [ -n "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then \
 	  $(BUILD_DIR)/src/app/tallyvane; \
 	else \
+	  if [ -x $(BUILD_DIR)/src/app/tallyvane ]; then \
+	    echo "No display was found, so the window cannot open; running tallyvane-cli on samples/access.log instead."; \
+	  fi; \
 	  $(BUILD_DIR)/src/tallyvane-cli convert samples/access.log $(BUILD_DIR)/sample-visitors.xml && \
 	  $(BUILD_DIR)/src/tallyvane-cli analyze $(BUILD_DIR)/sample-visitors.xml; \
 	fi

@@ -1,5 +1,7 @@
 #include "analyze/HostVisits.h"
 
+#include "analyze/NotVisitorLogReason.h"
+
 namespace {
 
 // dataroot, then visitor: only the visitors of the host asked for are loaded below that.
@@ -47,7 +49,7 @@ HostVisits ReadLoaded(CXmlCursor& cursor, std::string_view host) {
     cursor.Rewind();
     if (!cursor.FindElement("dataroot")) {
         visits.outcome = HostVisits::Outcome::NoDataroot;
-        visits.error = "it has no dataroot element, so it is not a visitor log";
+        visits.error = NotVisitorLogReason(cursor);
         return visits;
     }
     visits.outcome = HostVisits::Outcome::HostMissing;

@@ -1,5 +1,7 @@
 #include "analyze/VisitorLogAnalysis.h"
 
+#include "analyze/NotVisitorLogReason.h"
+
 namespace {
 
 // dataroot, visitor, visits, visit: the analysis reads nothing below a visit's attributes, and
@@ -18,7 +20,7 @@ VisitorLogSummary AnalyzeVisitorLog(CXmlCursor& cursor, const std::string& path)
     cursor.Rewind();
     if (!cursor.FindElement("dataroot")) {
         summary.outcome = VisitorLogSummary::Outcome::NoDataroot;
-        summary.error = kNoDatarootReason;
+        summary.error = NotVisitorLogReason(cursor);
         return summary;
     }
     summary.outcome = VisitorLogSummary::Outcome::Loaded;

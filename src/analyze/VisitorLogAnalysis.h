@@ -42,9 +42,5 @@ inline std::array<std::string_view, kVisitorColumnCount> VisitorCells(const Visi
     return {row.host, row.visits, row.pages, row.bytes, row.firstVisit};
 }
 
-// Why a well-formed file without a top-level dataroot element is not read.
-inline constexpr const char* kNoDatarootReason =
-    "it has no dataroot element, so it is not a visitor log";
-
 // Load the visitor log at path into cursor and read its totals and one row per visitor element.
 VisitorLogSummary AnalyzeVisitorLog(CXmlCursor& cursor, const std::string& path);

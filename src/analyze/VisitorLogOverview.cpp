@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "analyze/HostRanking.h"
+#include "analyze/NotVisitorLogReason.h"
 #include "analyze/VisitDate.h"
 #include "analyze/VisitorLogAnalysis.h"
 #include "text/ScanText.h"
@@ -89,7 +90,7 @@ VisitorLogOverviewResult ReadVisitorLogOverview(CXmlCursor& cursor, const std::s
     }
     cursor.Rewind();
     if (!cursor.FindElement("dataroot")) {
-        result.error = kNoDatarootReason;
+        result.error = NotVisitorLogReason(cursor);
         return result;
     }
     VisitorLogOverview& overview = result.overview;

@@ -10,6 +10,7 @@
 
 #include "BuildConfig.h"
 #include "app/ConverterApp.h"
+#include "app/DisplayPresence.h"
 
 namespace {
 
@@ -70,6 +71,11 @@ int main(int argc, char* argv[]) {
             return PrintToStandardOutput("Tallyvane " TALLYVANE_VERSION_TEXT "\n");
         if (arg == "--help")
             return PrintToStandardOutput(kHelpText);
+    }
+    // Said before Qt prints its platform-plugin text and aborts.
+    if (const std::optional<std::string> reason = MissingDisplayReason(argc, argv)) {
+        std::fprintf(stderr, "tallyvane: %s.\n", reason->c_str());
+        return 1;
     }
     // Takes Qt's own options out of argv.
     QApplication app(argc, argv);

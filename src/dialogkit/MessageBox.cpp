@@ -41,6 +41,8 @@ void ShowMessageBox(QWidget* pOwner, const QString& text, const QString& informa
         return;
     }
     QMessageBox box(QMessageBox::Warning, MessageBoxCaption(), text, QMessageBox::Ok, pOwner);
+    // The texts name files and quote what the files hold; "<html>" in them is not markup.
+    box.setTextFormat(Qt::PlainText);
     box.setInformativeText(informativeText);
     box.setDetailedText(details);
     box.exec();

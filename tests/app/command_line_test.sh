@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The window program's command line: the help, answered without a display, and the usage errors,
-# which open no window. Usage: command_line_test.sh TALLYVANE
+# The window program's command line: the help, answered without a display, the usage errors,
+# which open no window, and a start without a display. Usage: command_line_test.sh TALLYVANE
 set -u
 program=$1
 work=$(mktemp -d)
@@ -31,6 +31,10 @@ expect "two files" 2 '' "$(usage_error 'only one access log can be given')" -- \
     "${offscreen[@]}" "$program" a.log b.log
 expect "-- ends the options" 2 '' "$(usage_error 'only one access log can be given')" -- \
     "${offscreen[@]}" "$program" -- -x --help
+# Without a display, one sentence and status 1, before Qt prints its plugin text and aborts.
+expect "no display" 1 '' '^tallyvane: no display was found \(neither DISPLAY nor WAYLAND_DISPLAY is set\), so the window cannot open; tallyvane-cli converts and analyzes without one\.$' -- \
+    "${no_display[@]}" "$program" some.log
+check "no display: nothing but the sentence" [ "$(wc -l <"$work/err")" = 1 ]
 expect "Qt takes its own options first" 2 '' "$(not_an_option --bogus)" -- \
     "${no_display[@]}" "$program" -platform offscreen --bogus
 

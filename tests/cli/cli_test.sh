@@ -366,7 +366,7 @@ expect "missing visitor log" 1 '' "cannot load visitor log '$work/none.xml': No 
 printf 'not xml at all' >"$work/bad.xml"
 expect "not XML" 1 '' "cannot load visitor log '$work/bad.xml': " -- "$cli" analyze "$work/bad.xml"
 printf '<html/>' >"$work/other.xml"
-expect "no dataroot" 1 '' "no dataroot element" -- "$cli" analyze "$work/other.xml"
+expect "no dataroot" 1 '' "it is not a visitor log \(its root element is <html>\)" -- "$cli" analyze "$work/other.xml"
 
 # Visits of one host.
 expect "visits table" 0 '^10/Oct/2000:14:00:00 -0700  GET     /b\.html      HTTP/1\.0         404            Agent/1\.0$' '' \
@@ -384,7 +384,7 @@ expect "visits of a host not in the file" 1 EMPTY "^tallyvane-cli: host '10\.0\.
     -- "$cli" visits "$out" 10.0.0.9
 expect "visits of a missing file" 1 EMPTY "^tallyvane-cli: cannot load visitor log '$work/none.xml': No such file or directory\$" \
     -- "$cli" visits "$work/none.xml" 10.0.0.1
-expect "visits of a file with no dataroot" 1 EMPTY "no dataroot element" -- "$cli" visits "$work/other.xml" a
+expect "visits of a file with no dataroot" 1 EMPTY "it is not a visitor log \(its root element is <html>\)" -- "$cli" visits "$work/other.xml" a
 expect "visits without a host" 2 '' 'HOST' -- "$cli" visits "$out"
 expect "visits with a bad format" 2 '' 'format' -- "$cli" visits --format xml "$out" 10.0.0.1
 expect "visits with --format=" 2 '' '^tallyvane-cli: --format:  not in' -- "$cli" visits --format= "$out" 10.0.0.1

@@ -86,9 +86,14 @@ void CConverterDlg::OnViewLog() {
         ShowMessageBox(this, QStringLiteral("XML Log Path Invalid"));
         return;
     }
-    // The desktop's handler for the file's type opens it; a failure is not reported.
-    QDesktopServices::openUrl(
-        QUrl::fromLocalFile(QFileInfo(QString::fromStdString(m_strXmlLog)).absoluteFilePath()));
+    // The desktop's handler for the file's type opens it. Where none is set (a bare server's
+    // desktop, no xdg-open), a click that does nothing would look like a broken button.
+    const QString path = QFileInfo(QString::fromStdString(m_strXmlLog)).absoluteFilePath();
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        ShowMessageBox(this,
+                       QStringLiteral("No program is set to open XML files, so \u201C%1\u201D "
+                                      "cannot be shown. Choose one in the desktop's settings.")
+                           .arg(path));
 }
 
 void CConverterDlg::OnDownloadNow() {

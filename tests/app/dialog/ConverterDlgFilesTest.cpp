@@ -228,26 +228,38 @@ private slots:
         QCOMPARE(ControlText(Dlg(), fieldId), QString(field).replace("%1", TestFolder()));
     }
 
-    // View Log opens the visitor log named in its field; an empty field is told.
+    // View Log opens the visitor log named in its field; an empty field is told, and so is a
+    // desktop where no program opens XML files (the offscreen platform opens none).
     void viewLog_data() {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("programSet");
         QTest::addColumn<QStringList>("messages");
 
-        QTest::newRow("empty field") << QString() << QStringList{kPathInvalid};
-        QTest::newRow("a name with a space and a hash") << "my log #1.xml" << QStringList{};
+        QTest::newRow("empty field") << QString() << true << QStringList{kPathInvalid};
+        QTest::newRow("a name with a space and a hash") << "my log #1.xml" << true << QStringList{};
+        QTest::newRow("no program opens XML files")
+            << "visitors.xml" << false
+            << QStringList{"No program is set to open XML files, so \u201C%1\u201D cannot be "
+                           "shown. Choose one in the desktop's settings."};
     }
     void viewLog() {
         QFETCH(QString, typed);
+        QFETCH(bool, programSet);
         QFETCH(QStringList, messages);
         TypeInto(Dlg(), IDC_XML_LOG, typed.isEmpty() ? QString() : TestPath(typed));
         ModalAnswerer answerer;
-        UrlSpy spy;
+        std::optional<UrlSpy> spy;
+        if (programSet)
+            spy.emplace();
 
         Click(Dlg(), IDC_VIEW_LOG);
 
+        if (!typed.isEmpty())
+            messages.replaceInStrings(QStringLiteral("%1"), TestPath(typed));
         QCOMPARE(answerer.Texts(), messages);
-        QCOMPARE(spy.opened,
-                 typed.isEmpty() ? QStringList{} : QStringList{FileUrl(TestPath(typed))});
+        if (spy)
+            QCOMPARE(spy->opened,
+                     typed.isEmpty() ? QStringList{} : QStringList{FileUrl(TestPath(typed))});
         QVERIFY(!QApplication::activeModalWidget());
     }
 

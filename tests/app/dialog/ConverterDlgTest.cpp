@@ -411,7 +411,7 @@ private slots:
                                  << "text outside the root element at line 1.";
         QTest::newRow("no dataroot")
             << QByteArray("<?xml version=\"1.0\"?><other totalvisitors=\"1\"/>") << zeros << Rows{}
-            << "it has no dataroot element, so it is not a visitor log.";
+            << "it is not a visitor log (its root element is <other>).";
         QTest::newRow("dataroot without visitors")
             << QByteArray("<dataroot totalvisitors=\"1\" totalpages=\"2\"><x/></dataroot>")
             << QStringList{"1", "2", ""} << Rows{} << QString();

@@ -347,8 +347,8 @@ private slots:
         COverviewWindow& window = OpenRead(WriteTestFile("visitors.xml", "<html/>"));
         QCOMPARE(StatusText(window), "Cannot load the visitor log \u201C" +
                                          TestPath("visitors.xml") +
-                                         "\u201D: it has no dataroot element, so it is not a "
-                                         "visitor log.");
+                                         "\u201D: it is not a visitor log (its root element is "
+                                         "<html>).");
         QVERIFY(window.ChartViews().isEmpty());
     }
 

@@ -186,8 +186,8 @@ private slots:
             << QByteArray("<dataroot><visitor host=\"a\"/></dataroot>") << "a"
             << "0 visits";
         QTest::newRow("no dataroot") << QByteArray("<html/>") << "a"
-                                     << "Cannot load the visitor log \u201C%1\u201D: it has no "
-                                        "dataroot element, so it is not a visitor log.";
+                                     << "Cannot load the visitor log \u201C%1\u201D: it is not a "
+                                        "visitor log (its root element is <html>).";
         QTest::newRow("broken file") << QByteArray("<dataroot>") << "a"
                                      << "Cannot load the visitor log \u201C%1\u201D: ";
     }

@@ -75,7 +75,7 @@ TEST(HostVisits, Outcomes) {
          "b",
          HostVisits::Outcome::NoDataroot,
          {},
-         "no dataroot"},
+         "it is not a visitor log (its root element is <html>)"},
         {"broken file",
          "<dataroot>" + other + "<visitor host=\"a\">",
          "a",

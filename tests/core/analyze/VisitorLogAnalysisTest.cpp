@@ -73,7 +73,8 @@ TEST(VisitorLogAnalysis, FilesThatAreNotVisitorLogs) {
         {"empty file", "", VisitorLogSummary::Outcome::LoadFailed, "no document element"},
         {"truncated", "<dataroot><visitor host=\"a\">", VisitorLogSummary::Outcome::LoadFailed, "at line 1"},
         {"not XML", "GET / HTTP/1.0\n", VisitorLogSummary::Outcome::LoadFailed, ""},
-        {"other root", "<html><dataroot/></html>", VisitorLogSummary::Outcome::NoDataroot, ""},
+        {"other root", "<html><dataroot/></html>", VisitorLogSummary::Outcome::NoDataroot,
+         "it is not a visitor log (its root element is <html>)"},
         {"entities are refused, not expanded",
          "<!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">"
          "<!ENTITY ext SYSTEM \"file:///etc/passwd\">]>"
