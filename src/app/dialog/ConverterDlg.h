@@ -48,7 +48,8 @@ public:
     // visits, read from the visitor log the list shows. Nothing without a selected row.
     void OnShowVisits();
     // Buttons Open, Save and Browse...: the chosen path goes into the access-log, visitor-log
-    // or analysis field; Open may choose several logs, which the field lists (FileNameList.h).
+    // or analysis field; Open may choose several logs, which the field lists (FileNameList.h),
+    // oldest first when they are one rotated set (access.log.2.gz; access.log.1; access.log).
     // Save's chooser adds ".xml" to a name without an extension. A chooser starts in the folder
     // of its field's (first) path, else in the folder chosen last. A cancelled choice changes
     // nothing.
