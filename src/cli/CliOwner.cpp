@@ -62,9 +62,10 @@ std::optional<std::string> CCliOwner::OutputPath() {
     return m_strOutputXml;
 }
 
-void CCliOwner::ListSkippedLine(std::int64_t lineNumber, SkipReason reason, std::string_view line) {
+void CCliOwner::ListSkippedLine(std::size_t log, std::int64_t lineNumber, SkipReason reason,
+                                std::string_view line) {
     if (m_skippedLinesFile)
-        m_skippedLinesFile->Add(lineNumber, reason, line);
+        m_skippedLinesFile->Add(log, lineNumber, reason, line);
 }
 
 void CCliOwner::CompleteConversion(const SaveOutcome& outcome) {

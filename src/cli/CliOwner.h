@@ -25,7 +25,7 @@ public:
     std::optional<std::string> OutputPath() override;
     void CompleteConversion(const SaveOutcome& outcome) override;
     bool IsLocalTime() const override { return m_bLocalTime; }
-    void ListSkippedLine(std::int64_t lineNumber, SkipReason reason,
+    void ListSkippedLine(std::size_t log, std::int64_t lineNumber, SkipReason reason,
                          std::string_view line) override;
 
     // "Total Visitors: N" and the two lines after it.

@@ -66,6 +66,18 @@ std::string QuotedList(const std::vector<std::string>& names, std::string_view c
     return list;
 }
 
+// The warning for a log that starts before the one read just before it ends, with a hint at
+// --rotated when that would read the logs in another order.
+std::string OverlapWarning(const LogOrderOverlap& overlap,
+                           const std::vector<std::string>& accessLogs) {
+    std::string warning = "warning: '" + accessLogs[overlap.log] + "' is read after '" +
+                          accessLogs[overlap.log - 1] + "' but starts before it ends (" +
+                          overlap.firstDate + " is earlier than " + overlap.previousLastDate + ")";
+    if (OldestFirstIfRotatedSet(accessLogs) != accessLogs)
+        warning += "; if they are one rotated set, --rotated reads them oldest first";
+    return warning;
+}
+
 int Convert(const ConvertRequest& request) {
     const std::vector<std::string>& accessLogs = request.accessLogs;
     const std::string& visitorLog = request.visitorLog;
@@ -97,11 +109,13 @@ int Convert(const ConvertRequest& request) {
             return Fail(*failure);
     if (request.options.idleMinutes)
         PrintMessage(IdleRuleText(*request.options.idleMinutes));
+    for (const LogOrderOverlap& overlap : converter.OverlappingLogs())
+        PrintMessage(OverlapWarning(overlap, accessLogs));
     if (converter.LinesRead() > 0 && converter.AcceptedLines() == 0)
         PrintMessage("warning: no line of " + QuotedList(accessLogs, "or") +
                      " is an access-log line");
-    if (const std::string note =
-            SkippedLinesNote(converter.SkippedLines(), converter.LinesRead(), request.rejectsPath);
+    if (const std::string note = SkippedLinesNote(converter.SkippedLines(), converter.LinesRead(),
+                                                  accessLogs, request.rejectsPath);
         !note.empty())
         PrintMessage(note);
     // With the visitor log on standard output, the totals must not end up inside it.
@@ -132,7 +146,8 @@ CConvertCommand::CConvertCommand(CLI::App& app) {
     m_idleOption->type_name("N");
     m_rejectsOption = command.add_option(
         "--rejects", m_rejectsPath,
-        "Write every skipped line to FILE: line number, reason and text, separated by tabs");
+        "Write every skipped line to FILE: line number, reason and text, separated by tabs; "
+        "with several ACCESS_LOGs, the log's name first");
     m_rejectsOption->type_name("FILE");
     command.add_flag("--rotated", m_rotated,
                      "Read the ACCESS_LOGs as one rotated set, oldest first (access.log.2.gz, "

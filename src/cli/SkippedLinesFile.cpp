@@ -16,9 +16,15 @@ bool IsReasonText(std::string_view text) {
     return false;
 }
 
-// True when head starts as a list of skipped lines does: a line number, a tab, a reason, a tab
-// and the line's text, its control characters escaped, up to the end of the line or of head.
-bool IsSkippedLinesList(std::string_view head) {
+bool HasControlCharacters(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+// True when head starts as the list of one log's skipped lines does: a line number, a tab, a
+// reason, a tab and the line's text, its control characters escaped, up to the end of the line
+// or of head.
+bool IsOneLogsList(std::string_view head) {
     const std::size_t numberEnd = head.find_first_not_of("0123456789");
     if (numberEnd == 0 || numberEnd == std::string_view::npos || head[numberEnd] != '\t')
         return false;
@@ -27,9 +33,17 @@ bool IsSkippedLinesList(std::string_view head) {
     if (reasonEnd == std::string_view::npos || !IsReasonText(rest.substr(0, reasonEnd)))
         return false;
     std::string_view text = rest.substr(reasonEnd + 1);
-    text = text.substr(0, text.find('\n'));
-    return std::none_of(text.begin(), text.end(),
-                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    return !HasControlCharacters(text.substr(0, text.find('\n')));
+}
+
+// The same for either layout: that of one log, or that of several, whose lines start with the
+// log's escaped name and a tab.
+bool IsSkippedLinesList(std::string_view head) {
+    if (IsOneLogsList(head))
+        return true;
+    const std::size_t logEnd = head.find('\t');
+    return logEnd != std::string_view::npos && !HasControlCharacters(head.substr(0, logEnd)) &&
+           IsOneLogsList(head.substr(logEnd + 1));
 }
 
 } // namespace
@@ -37,6 +51,9 @@ bool IsSkippedLinesList(std::string_view head) {
 CSkippedLinesFile::CSkippedLinesFile(std::string path, const std::vector<std::string>& accessLogs,
                                      const std::string& visitorLog, bool replaceAnyFile)
     : m_path(std::move(path)), m_replaceAnyFile(replaceAnyFile) {
+    if (accessLogs.size() > 1)
+        for (const std::string& accessLog : accessLogs)
+            m_logColumns.push_back(EscapeControlCharacters(accessLog) + '\t');
     for (const std::string& accessLog : accessLogs) {
         std::error_code unknown;
         if (std::filesystem::equivalent(accessLog, m_path, unknown))
@@ -61,8 +78,10 @@ std::optional<std::string> CSkippedLinesFile::NonListRefusal() const {
            "': it exists and is not a list of skipped lines (--force replaces it anyway)";
 }
 
-void CSkippedLinesFile::Add(std::int64_t lineNumber, SkipReason reason, std::string_view line) {
-    const std::string record = std::to_string(lineNumber) + '\t' + std::string(ReasonText(reason)) +
+void CSkippedLinesFile::Add(std::size_t log, std::int64_t lineNumber, SkipReason reason,
+                            std::string_view line) {
+    const std::string record = (m_logColumns.empty() ? std::string() : m_logColumns[log]) +
+                               std::to_string(lineNumber) + '\t' + std::string(ReasonText(reason)) +
                                '\t' + EscapeControlCharacters(line) + '\n';
     if (const auto failure = m_list.Write(record))
         throw CConvertError(FailureText(*failure));

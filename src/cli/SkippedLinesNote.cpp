@@ -13,14 +13,16 @@ std::string WithThousandsSeparators(std::int64_t n) {
 }
 
 std::string SkippedLinesNote(const CSkippedLineTally& skipped, std::int64_t linesRead,
+                             const std::vector<std::string>& accessLogs,
                              const std::optional<std::string>& rejectsPath) {
     if (skipped.Total() == 0)
         return {};
     const CSkippedLineTally::Sample& first = skipped.Samples().front();
     const std::string lister = rejectsPath ? "'" + *rejectsPath + "'" : "--rejects FILE";
+    const std::string inLog = accessLogs.size() > 1 ? " of '" + accessLogs[first.log] + "'" : "";
     return "skipped " + WithThousandsSeparators(skipped.Total()) + " of " +
            WithThousandsSeparators(linesRead) +
            " lines that are not access-log lines (first: line " +
-           WithThousandsSeparators(first.lineNumber) + ", " +
+           WithThousandsSeparators(first.lineNumber) + inLog + ", " +
            std::string(ReasonText(first.reason)) + "); " + lister + " lists them";
 }

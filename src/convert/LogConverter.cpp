@@ -65,6 +65,7 @@ bool CLogConverter::ConvertLogToXml(const std::vector<std::string>& paths,
     for (const std::string& path : paths)
         logs.emplace_back(path);
     RefuseRepeatedLogs(logs);
+    m_logPaths = paths;
     m_sourceLogs.clear();
     for (const CAccessLogFile& log : logs)
         m_sourceLogs.push_back(log.Identity());
@@ -87,19 +88,23 @@ bool CLogConverter::ConvertLogToXml(const std::vector<std::string>& paths,
     CLogRecord record;
     const CAccessLogFile::StopQuery stopRequested = [this] { return m_owner.IsStopRequested(); };
     try {
-        for (CAccessLogFile& log : logs) {
+        for (std::size_t logIndex = 0; logIndex < logs.size(); ++logIndex) {
+            CAccessLogFile& log = logs[logIndex];
             // A named pipe's writer may be long in coming, and a pipe's next bytes too (a writer
             // that stays silent); the user may stop meanwhile.
             if (!log.WaitForWriter(stopRequested))
                 return false;
             log.StopReadsWhen(stopRequested);
             CLogLineReader reader(std::move(log));
+            m_logOrder.StartLog();
             std::int64_t consumed = earlierLogs;
+            std::int64_t lineNumber = 0; // within this log
             while (reader.ReadLine(line)) {
                 if (m_owner.IsStopRequested())
                     return false;
                 consumed += reader.LastLineLength();
                 ++m_nLinesRead;
+                ++lineNumber;
                 record.Clear();
                 const LogTimeForm timeForm =
                     m_owner.IsLocalTime() ? m_localTimeForm : LogTimeForm::AsLogged;
@@ -107,7 +112,7 @@ bool CLogConverter::ConvertLogToXml(const std::vector<std::string>& paths,
                     ++m_nAcceptedLines;
                     AddLine(record);
                 } else {
-                    SkipLine(line,
+                    SkipLine(logIndex, lineNumber, line,
                              reader.LastLineLength() > static_cast<std::int64_t>(line.size()));
                 }
                 const std::int64_t position =
@@ -148,6 +153,8 @@ void CLogConverter::StartDocument(const std::string& created) {
     m_nPreviousVisitor = 0;
     m_nLinesRead = m_nAcceptedLines = 0;
     m_skippedLines.Clear();
+    m_instants = {};
+    m_logOrder.Clear();
     m_nTotalVisits = m_nTotalPages = m_nTotalKB = 0;
 }
 
@@ -192,9 +199,12 @@ void CLogConverter::AddLine(const CLogRecord& record) {
         const std::optional<std::size_t> known = m_visitors.Find(host);
         m_nPreviousVisitor = known ? *known : m_visitors.AddVisitor(host);
     }
-    const bool startsVisit =
-        m_idleRule ? m_idleRule->StartsVisit(m_nPreviousVisitor, record.m_strDate, hostChanged)
-                   : hostChanged;
+    const std::optional<std::int64_t> instant = m_instants.Read(record.m_strDate);
+    if (instant)
+        m_logOrder.NoteDate(*instant, record.m_strDate);
+    const bool startsVisit = m_idleRule
+                                 ? m_idleRule->StartsVisit(m_nPreviousVisitor, instant, hostChanged)
+                                 : hostChanged;
 
     CVisitorStore::Visitor& visitor = m_visitors[m_nPreviousVisitor];
     visitor.pages = SaturatingAdd(visitor.pages, 1);
@@ -206,11 +216,12 @@ void CLogConverter::AddLine(const CLogRecord& record) {
     }
 }
 
-void CLogConverter::SkipLine(std::string_view line, bool cutForLength) {
+void CLogConverter::SkipLine(std::size_t log, std::int64_t lineNumber, std::string_view line,
+                             bool cutForLength) {
     const SkipReason reason =
         cutForLength ? SkipReason::LineTooLong : SkipReasonOf(line).value_or(SkipReason::EmptyLine);
-    m_skippedLines.Add(m_nLinesRead, reason, line);
-    m_owner.ListSkippedLine(m_nLinesRead, reason, line);
+    m_skippedLines.Add(log, lineNumber, reason, line);
+    m_owner.ListSkippedLine(log, lineNumber, reason, line);
 }
 
 void CLogConverter::WriteTotals() {

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "convert/LogLineParser.h"
+#include "convert/LogOrderCheck.h"
 #include "convert/LogRecord.h"
 #include "convert/OutputPathCheck.h"
 #include "convert/SkippedLineTally.h"
 #include "convert/VisitRule.h"
 #include "convert/VisitorStore.h"
 #include "logtime/LocalTime.h"
+#include "logtime/LogInstantReader.h"
 #include "xml/XmlCursor.h"
 
 // What came of saving a visitor log: the path it was saved at, or the sentence that tells why it
@@ -45,11 +47,12 @@ public:
     virtual bool IsLocalTime() const = 0;
     // Asked between lines; true makes the conversion stop without completing.
     virtual bool IsStopRequested() const { return false; }
-    // Every line that is not an access-log line, as it is read (line numbers from 1); the
-    // converter itself keeps only the first ones, so an owner that lists them all writes them
-    // out as they come. May throw CConvertError to end the conversion there.
-    virtual void ListSkippedLine(std::int64_t /*lineNumber*/, SkipReason /*reason*/,
-                                 std::string_view /*line*/) {}
+    // Every line that is not an access-log line, as it is read: the log it is in (an index into
+    // the logs given) and its number within that log, from 1. The converter itself keeps only
+    // the first ones, so an owner that lists them all writes them out as they come. May throw
+    // CConvertError to end the conversion there.
+    virtual void ListSkippedLine(std::size_t /*log*/, std::int64_t /*lineNumber*/,
+                                 SkipReason /*reason*/, std::string_view /*line*/) {}
 };
 
 // How one conversion reads the log, fixed when it starts.
@@ -72,7 +75,7 @@ public:
     explicit CLogConverter(IConvertOwner& owner, LocalBiasSource biasSource = GetLocalBias);
 
     // Read the logs, in the order given, as one log: a visit may go on from one file into the
-    // next, line numbers count on, progress runs over their total size. Then build the visitor
+    // next, progress runs over their total size. Then build the visitor
     // log, show the totals, save the document where the owner says and run the owner's
     // completion step with the outcome. True when every log was read; false when the owner asked
     // to stop, also while waiting for a named pipe's writer. Throws CConvertError naming the log
@@ -91,6 +94,12 @@ public:
     std::int64_t AcceptedLines() const { return m_nAcceptedLines; }
     // The lines the last conversion skipped: counts by reason and the first samples.
     const CSkippedLineTally& SkippedLines() const { return m_skippedLines; }
+    // The logs the last conversion read, in the order read; the log indices of its skipped lines
+    // and overlaps point into it.
+    const std::vector<std::string>& LogPaths() const { return m_logPaths; }
+    // Neighbouring logs of the last conversion that seem to be given out of order: a log whose
+    // first readable date is earlier than the last one of the log read before it.
+    std::vector<LogOrderOverlap> OverlappingLogs() const { return m_logOrder.Overlaps(); }
 
     // dataroot with its attributes; its visitors are kept in m_visitors.
     CXmlCursor m_xmlConvert;
@@ -101,14 +110,18 @@ private:
 
     void StartDocument(const std::string& created);
     void AddLine(const CLogRecord& record);
-    void SkipLine(std::string_view line, bool cutForLength);
+    void SkipLine(std::size_t log, std::int64_t lineNumber, std::string_view line,
+                  bool cutForLength);
     void WriteTotals();
 
     IConvertOwner& m_owner;
+    std::vector<std::string> m_logPaths;
     std::vector<FileIdentity> m_sourceLogs; // the logs being read, known by their open descriptors
     LocalBiasSource m_biasSource;
     CVisitorStore m_visitors;
     std::optional<CIdleVisitRule> m_idleRule; // nothing: the host-change rule alone
+    CLogInstantReader m_instants;             // of the accepted lines' dates
+    CLogOrderCheck m_logOrder;
     LogTimeForm m_localTimeForm = LogTimeForm::LocalStandardTime; // when the owner asks for it
     std::size_t m_nPreviousVisitor = 0; // visitor of the previous parsed line
     std::string m_strPreviousHost;

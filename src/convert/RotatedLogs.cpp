@@ -141,3 +141,10 @@ RotatedSetOrder OrderRotatedSet(const std::vector<std::string>& names) {
         order.oldestFirst.push_back(names[member.index]);
     return order;
 }
+
+std::vector<std::string> OldestFirstIfRotatedSet(const std::vector<std::string>& names) {
+    if (names.size() < 2)
+        return names;
+    RotatedSetOrder order = OrderRotatedSet(names);
+    return order.strays.empty() ? std::move(order.oldestFirst) : names;
+}

@@ -21,3 +21,7 @@ struct RotatedSetOrder {
 // another folder at rotation still belong. The set's name is the one that the most names fit,
 // the earliest on a tie.
 RotatedSetOrder OrderRotatedSet(const std::vector<std::string>& names);
+
+// The names oldest first when they are one rotated set of more than one log, with no stray;
+// else as given. This is the order in which a list of logs chosen together is best read.
+std::vector<std::string> OldestFirstIfRotatedSet(const std::vector<std::string>& names);

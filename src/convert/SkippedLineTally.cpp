@@ -24,11 +24,12 @@ std::string_view SampleOf(std::string_view line) {
 
 } // namespace
 
-void CSkippedLineTally::Add(std::int64_t lineNumber, SkipReason reason, std::string_view line) {
+void CSkippedLineTally::Add(std::size_t log, std::int64_t lineNumber, SkipReason reason,
+                            std::string_view line) {
     ++m_counts[static_cast<std::size_t>(reason)];
     ++m_nTotal;
     if (m_samples.size() < kMaxSamples)
-        m_samples.push_back({lineNumber, reason, EscapeControlCharacters(SampleOf(line))});
+        m_samples.push_back({log, lineNumber, reason, EscapeControlCharacters(SampleOf(line))});
 }
 
 void CSkippedLineTally::Clear() {

@@ -23,12 +23,13 @@ public:
     static constexpr std::size_t kSampleLength = 200; // bytes of the line a sample keeps
 
     struct Sample {
-        std::int64_t lineNumber = 0; // from 1
+        std::size_t log = 0;         // which of the logs read, as an index into their list
+        std::int64_t lineNumber = 0; // within that log, from 1
         SkipReason reason = SkipReason::EmptyLine;
         std::string text; // the line's start, control characters escaped
     };
 
-    void Add(std::int64_t lineNumber, SkipReason reason, std::string_view line);
+    void Add(std::size_t log, std::int64_t lineNumber, SkipReason reason, std::string_view line);
     void Clear();
 
     std::int64_t Total() const { return m_nTotal; }

@@ -5,8 +5,8 @@
 CIdleVisitRule::CIdleVisitRule(std::int64_t idleMinutes)
     : m_limitSeconds(idleMinutes > INT64_MAX / 60 ? INT64_MAX : idleMinutes * 60) {}
 
-bool CIdleVisitRule::StartsVisit(std::size_t n, std::string_view dateAndZone, bool hostChanged) {
-    const std::optional<std::int64_t> instant = m_instants.Read(dateAndZone);
+bool CIdleVisitRule::StartsVisit(std::size_t n, std::optional<std::int64_t> instant,
+                                 bool hostChanged) {
     if (n >= m_lastInstant.size())
         m_lastInstant.resize(n + 1, kNoInstant);
     if (!instant)

@@ -3,11 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
-
-#include "logtime/LogInstantReader.h"
 
 // The idle rule: a host's request starts a new visit when that host's previous request (its last
 // line whose date could be read) was more than the limit earlier; other hosts' lines in between
@@ -18,14 +14,14 @@ class CIdleVisitRule {
 public:
     explicit CIdleVisitRule(std::int64_t idleMinutes);
 
-    // Whether the line of visitor number n with the date a record keeps for it starts a visit;
-    // hostChanged is the answer of the host-change rule for the line.
-    bool StartsVisit(std::size_t n, std::string_view dateAndZone, bool hostChanged);
+    // Whether the line of visitor number n starts a visit; instant is its date's (LogInstant),
+    // nothing when the date cannot be read, and hostChanged the answer of the host-change rule
+    // for the line.
+    bool StartsVisit(std::size_t n, std::optional<std::int64_t> instant, bool hostChanged);
 
 private:
     static constexpr std::int64_t kNoInstant = INT64_MIN;
 
     std::int64_t m_limitSeconds;
-    CLogInstantReader m_instants;
     std::vector<std::int64_t> m_lastInstant; // by visitor number
 };

@@ -127,12 +127,18 @@ public:
             ::unlink(m_path.c_str());
     }
 
-    // Creates it for target (to replace or to create); the system's reason when it cannot.
+    // Creates it for target (to replace or to create); why it cannot, with the folder: a folder
+    // that lets the target be written may still take no new file (/proc), and the system's
+    // reason alone ("No such file or directory") would seem to be about the target.
     std::optional<std::string> Create(const SaveTarget& target) {
+        const auto failure = [&](int error) {
+            return "cannot create a temporary file in folder '" + target.Folder().string() +
+                   "': " + Reason(error);
+        };
         for (int attempt = 0; attempt < 100; ++attempt) {
             m_path = target.Folder() / TempName(target);
             if (m_path.native().size() >= PATH_MAX)
-                return Reason(ENAMETOOLONG);
+                return failure(ENAMETOOLONG);
             // A replacement starts out private and takes the old file's rights before any byte
             // is written; a new file is created as any file is, under the umask or the folder's
             // default ACL.
@@ -142,14 +148,14 @@ public:
             if (fd < 0) {
                 if (errno == EEXIST)
                     continue;
-                return Reason(errno);
+                return failure(errno);
             }
             m_file.emplace(fd);
             if (target.kind == SaveTarget::Kind::Replace)
                 CopyFileMetadata(target.path, target.existing, fd);
             return std::nullopt;
         }
-        return Reason(EEXIST);
+        return failure(EEXIST);
     }
 
     int Descriptor() const { return m_file->Get(); }
@@ -160,7 +166,8 @@ public:
         if (::fsync(m_file->Get()) != 0 || !m_file->Close())
             return Reason(errno);
         if (::rename(m_path.c_str(), target.path.c_str()) != 0)
-            return Reason(errno);
+            return "cannot rename temporary file '" + m_path.string() + "' to '" +
+                   target.path.string() + "': " + Reason(errno);
         m_renamed = true;
         const CFileDescriptor folder(
             ::open(target.Folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -16,7 +16,9 @@
 // hard links is replaced by a new one, as editors do. A pipe, device, socket or descriptor
 // (/dev/stdout) is written in place, at its own offset, so appends keep what was there.
 // produce writes the content into the sink it is given.
-// Returns nothing on success, else the system's reason ("No space left on device").
+// Returns nothing on success, else the system's reason ("No space left on device"), said of the
+// temporary file when making it or renaming it failed ("cannot create a temporary file in folder
+// '/proc': No such file or directory").
 std::optional<std::string> WriteFileAtomically(const std::string& path,
                                                const std::function<void(IByteSink&)>& produce);
 

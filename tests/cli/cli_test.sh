@@ -175,20 +175,21 @@ expect "output is the access log" 1 '' "cannot write visitor log '$work/alias.lo
 check "access log kept" cmp -s "$log" "$work/same.log"
 
 # Several logs, read as one: the worked example cut in two gives the same visitor log, and its
-# skipped line is still line 5.
+# skipped line is known as line 2 of the second log.
 mkdir "$work/set"
 head -n 3 "$log" >"$work/set/access.log"
 tail -n 3 "$log" | gzip >"$work/set/access.log.1.gz"
-expect "two logs as one" 0 '^Total Visitors: 3$' "$skipped_one" \
+skipped_in_second="^tallyvane-cli: skipped 1 of 6 lines that are not access-log lines \\(first: line 2 of '$work/set/access.log.1.gz', no bracketed date\\); --rejects FILE lists them\$"
+expect "two logs as one" 0 '^Total Visitors: 3$' "$skipped_in_second" \
     -- "$cli" convert --quiet "$work/set/access.log" "$work/set/access.log.1.gz" "$work/set.xml"
 check "two logs give the one log's visitors" \
     diff <(sed 's/created="[^"]*"//' "$out") <(sed 's/created="[^"]*"//' "$work/set.xml")
 # Oldest first, the skipped line comes second and 10.0.0.1 makes one visit, from 14:00.
 expect "--rotated reads the older log first" 0 '^Total Visitors: 2$' \
-    "^tallyvane-cli: skipped 1 of 6 lines .*\\(first: line 2, no bracketed date\\); '$rejects' lists them\$" \
+    "^tallyvane-cli: skipped 1 of 6 lines .*\\(first: line 2 of '$work/set/access.log.1.gz', no bracketed date\\); '$rejects' lists them\$" \
     -- "$cli" convert --quiet --rotated --rejects "$rejects" "$work/set/access.log" "$work/set/access.log.1.gz" "$work/set.xml"
-check "--rotated: line numbers count on in the rejects" \
-    diff <(printf '2\tno bracketed date\tthis line has no date and is skipped\n') "$rejects"
+check "--rotated: the rejects name the log and the line within it" \
+    diff <(printf '%s\t2\tno bracketed date\tthis line has no date and is skipped\n' "$work/set/access.log.1.gz") "$rejects"
 check "--rotated: the first visit of 10.0.0.1 is in the older log" \
     grep -q 'host="10.0.0.1" visits="1" pages="4" bytes="7000"><visits><visit date="10/Oct/2000:14:00:00 -0700"' "$work/set.xml"
 cp "$log" "$work/set/error.log"
@@ -219,6 +220,46 @@ while IFS='|' read -r args again first; do
 done <<<"$same_file_cases"
 check "nothing written for a log named twice" test ! -e "$work/never.xml"
 rm "$work/set/access.log.2.gz"
+# Logs given out of order: each one that starts before the log read just before it ends is
+# told, once the visitor log is written, with a hint at --rotated when it would order them.
+mkdir "$work/order"
+at() { printf '10.0.0.1 - - [10/Oct/2000:%s -0700] "GET / HTTP/1.0" 200 1 "-" "-"\n' "$@"; }
+at 12:00:00 12:30:00 >"$work/order/access.log"
+at 11:00:00 11:30:00 >"$work/order/access.log.1"
+at 10:00:00 10:30:00 | gzip >"$work/order/access.log.2.gz"
+newest_first=("$work/order/access.log" "$work/order/access.log.1" "$work/order/access.log.2.gz")
+expect "a rotated set newest first" 0 '^Total Pages: 6$' '' \
+    -- "$cli" convert --quiet "${newest_first[@]}" "$work/order.xml"
+hint='; if they are one rotated set, --rotated reads them oldest first'
+check "each overlap told on a line of its own" diff "$work/err" <(
+    printf "tallyvane-cli: warning: '%s' is read after '%s' but starts before it ends (%s is earlier than %s)%s\n" \
+        "$work/order/access.log.1" "$work/order/access.log" "10/Oct/2000:11:00:00 -0700" "10/Oct/2000:12:30:00 -0700" "$hint" \
+        "$work/order/access.log.2.gz" "$work/order/access.log.1" "10/Oct/2000:10:00:00 -0700" "10/Oct/2000:11:30:00 -0700" "$hint")
+check "the logs still read in the order given" grep -q '<visit date="10/Oct/2000:12:00:00 -0700"' "$work/order.xml"
+expect "a rotated set oldest first: no warning" 0 '^Total Pages: 6$' EMPTY \
+    -- "$cli" convert --quiet "$work/order/access.log.2.gz" "$work/order/access.log.1" "$work/order/access.log" "$work/order.xml"
+expect "--rotated puts it in order: no warning" 0 '^Total Pages: 6$' EMPTY \
+    -- "$cli" convert --quiet --rotated "${newest_first[@]}" "$work/order.xml"
+at 09:00:00 >"$work/order/other.log"
+expect "names that --rotated would not order: no hint" 0 '^Total Pages: 3$' \
+    "^tallyvane-cli: warning: '$work/order/other.log' is read after '$work/order/access.log' but starts before it ends \\(10/Oct/2000:09:00:00 -0700 is earlier than 10/Oct/2000:12:30:00 -0700\\)\$" \
+    -- "$cli" convert --quiet "$work/order/access.log" "$work/order/other.log" "$work/order.xml"
+
+# Skipped lines of several logs: each is known by its log and its number within it, and the
+# rejects list gives the log's name first, escaped as the text is.
+mkdir "$work/two"
+tabbed="$work/two/b"$'\t'"c.log"
+{ sed -n 1p "$log"; echo 'junk a'; } >"$work/two/a.log"
+{ echo; sed -n 1p "$log"; echo 'no date here'; } >"$tabbed"
+expect "skipped lines of two logs: the note names the first one's log" 0 '^Total Pages: 2$' \
+    "^tallyvane-cli: skipped 3 of 5 lines that are not access-log lines \\(first: line 2 of '$work/two/a.log', no identity or user token\\); '$rejects' lists them\$" \
+    -- "$cli" convert --quiet --rejects "$rejects" "$work/two/a.log" "$tabbed" "$work/two.xml"
+check "rejects of two logs: log, line within it, reason, text" diff "$rejects" <(
+    printf '%s\t2\tno identity or user token\tjunk a\n' "$work/two/a.log"
+    printf '%s\t1\tempty line\t\n%s\t3\tno bracketed date\tno date here\n' "$work/two/b\\x09c.log" "$work/two/b\\x09c.log")
+expect "a list of two logs' skipped lines is replaced without --force" 0 '^Total Pages: 5$' '' \
+    -- "$cli" convert --quiet --rejects "$rejects" "$log" "$work/two.xml"
+
 # A named pipe is read once its writer has come, however late, also among several logs.
 mkfifo "$work/set/late.log"
 late_writer() { # FILTER: what comes through the pipe, after a pause, given up after a while
@@ -228,7 +269,8 @@ late_writer cat
 expect "a named pipe's late writer" 0 '^Total Pages: 2$' '' \
     -- timeout 10 "$cli" convert --quiet "$work/set/late.log" "$work/late.xml"
 late_writer gzip
-expect "a named pipe's late writer, among several logs" 0 '^Total Visitors: 3$' "$skipped_one" \
+expect "a named pipe's late writer, among several logs" 0 '^Total Visitors: 3$' \
+    "^tallyvane-cli: skipped 1 of 6 lines .*\\(first: line 2 of '$work/set/late.log', no bracketed date\\); " \
     -- timeout 10 "$cli" convert --quiet "$work/set/access.log" "$work/set/late.log" "$work/late.xml"
 check "a late writer's log gives the one log's visitors" \
     diff <(sed 's/created="[^"]*"//' "$out") <(sed 's/created="[^"]*"//' "$work/late.xml")
@@ -267,6 +309,14 @@ for mixed in gz-then-zst gz-then-text; do
         -- "$cli" convert --quiet "$work/$mixed.gz" "$work/never.xml"
 done
 check "nothing written for data after the last stream" test ! -e "$work/never.xml"
+
+# A file root may write in a folder that takes no new file: the step that failed is named, with
+# the system's reason for it. (Anyone else may not write the file, and is told so before.)
+if [ "$(id -u)" = 0 ]; then
+    expect "a folder that takes no temporary file" 1 '' \
+        "^tallyvane-cli: cannot write visitor log '/proc/version': cannot create a temporary file in folder '/proc': No such file or directory\$" \
+        -- "$cli" convert --quiet --force "$log" /proc/version
+fi
 
 # A full disk: a tiny tmpfs where this runs as root and may mount; the earlier file survives.
 if [ "$(id -u)" = 0 ] && mkdir -p "$work/full" && mount -t tmpfs -o size=64k tmpfs "$work/full" 2>/dev/null; then

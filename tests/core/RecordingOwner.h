@@ -29,14 +29,14 @@ public:
     }
     bool IsLocalTime() const override { return localTime; }
     bool IsStopRequested() const override { return ++stopChecks > stopAfterChecks; }
-    void ListSkippedLine(std::int64_t lineNumber, SkipReason reason,
+    void ListSkippedLine(std::size_t log, std::int64_t lineNumber, SkipReason reason,
                          std::string_view line) override {
-        rejected.push_back(std::to_string(lineNumber) + " " + std::string(ReasonText(reason)) +
-                           " " + std::string(line.substr(0, 20)));
+        rejected.push_back(std::to_string(log) + ":" + std::to_string(lineNumber) + " " +
+                           std::string(ReasonText(reason)) + " " + std::string(line.substr(0, 20)));
     }
 
     std::vector<std::string> calls;
-    std::vector<std::string> rejected; // "number reason start-of-line"
+    std::vector<std::string> rejected; // "log:number reason start-of-line", the log from 0
     bool localTime = false;
     std::optional<std::string> savePath = "/dev/null"; // nothing: leave the document unsaved
     std::function<void()> beforeSave;

@@ -48,7 +48,8 @@ public:
     // visits, read from the visitor log the list shows. Nothing without a selected row.
     void OnShowVisits();
     // Buttons Open, Save and Browse...: the chosen path goes into the access-log, visitor-log
-    // or analysis field; Open may choose several logs, which the field lists (FileNameList.h).
+    // or analysis field; Open may choose several logs, which the field lists (FileNameList.h),
+    // oldest first when they are one rotated set (access.log.2.gz; access.log.1; access.log).
     // Save's chooser adds ".xml" to a name without an extension. A chooser starts in the folder
     // of its field's (first) path, else in the folder chosen last. A cancelled choice changes
     // nothing.
@@ -132,6 +133,7 @@ private:
     Q_INVOKABLE void ApplyTotals(const QString& visits, const QString& pages,
                                  const QString& kilobytes);
     Q_INVOKABLE void ApplySkippedLines(qint64 count, const QString& details);
+    Q_INVOKABLE void ApplyLogOrderWarnings(const QString& warnings);
     // Blocking calls from the worker; both return at once while the window closes. The
     // question's answer comes back in m_bReplaceConfirmed.
     Q_INVOKABLE void ReportConversionDone(const QString& outputPath);
@@ -167,6 +169,10 @@ private:
     QStringList m_pendingTotals;
     qint64 m_nPendingSkipped = 0;
     QString m_strPendingSkippedDetails;
+    QString m_strPendingOrderWarnings;
+    // The Options window's choices as the conversion running, or run last, took them: the
+    // completion box names those that are not the defaults. Interface thread.
+    ConversionChoices m_convertingChoices;
     // Written by Analize's thread, read once it has been joined.
     VisitorLogSummary m_analysisResult;
     // The visitor log the list shows; "" while it shows none.

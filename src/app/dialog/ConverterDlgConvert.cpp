@@ -12,6 +12,7 @@
 #include "app/common/FileNameList.h"
 #include "app/common/WindowMessages.h"
 #include "app/dialog/ConverterDlg.h"
+#include "app/dialog/LogOrderText.h"
 #include "app/dialog/SkippedLinesText.h"
 #include "convert/ConvertError.h"
 #include "convert/OutputPathCheck.h"
@@ -41,6 +42,7 @@ void CConverterDlg::OnConvert() {
     // Raised here, before the worker exists, so that a second press can never start another.
     m_bBusy = true;
     ClearPendingResults();
+    m_convertingChoices = m_conversionChoices;
     // The worker gets its own copies: the fields and the options may change while it runs.
     auto work = [this, sourceLogs = std::move(sourceLogs),
                  options = ToConvertOptions(m_conversionChoices)] {
@@ -107,10 +109,15 @@ void CConverterDlg::ApplySkippedLines(qint64 count, const QString& details) {
     m_strPendingSkippedDetails = details;
 }
 
+void CConverterDlg::ApplyLogOrderWarnings(const QString& warnings) {
+    m_strPendingOrderWarnings = warnings;
+}
+
 void CConverterDlg::ClearPendingResults() {
     m_pendingTotals.clear();
     m_nPendingSkipped = 0;
     m_strPendingSkippedDetails.clear();
+    m_strPendingOrderWarnings.clear();
 }
 
 std::optional<std::string> CConverterDlg::OutputPath() {
@@ -139,11 +146,14 @@ void CConverterDlg::CompleteConversion(const SaveOutcome& outcome) {
     // Closing may have begun while saving; the interface thread must not be asked to wait then.
     if (m_job.IsStopRequested())
         return;
-    // Queued ahead of the blocking call below, so it has arrived when the box is built.
+    // Queued ahead of the blocking call below, so they have arrived when the box is built.
     const CSkippedLineTally& skipped = m_converter.SkippedLines();
     QMetaObject::invokeMethod(this, "ApplySkippedLines", Qt::QueuedConnection,
                               Q_ARG(qint64, skipped.Total()),
-                              Q_ARG(QString, SkippedLinesDetails(skipped)));
+                              Q_ARG(QString, SkippedLinesDetails(skipped, m_converter.LogPaths())));
+    QMetaObject::invokeMethod(
+        this, "ApplyLogOrderWarnings", Qt::QueuedConnection,
+        Q_ARG(QString, LogOrderWarnings(m_converter.OverlappingLogs(), m_converter.LogPaths())));
     // The worker waits here until the user has closed the completion box.
     m_job.CallAndWait(this, "ReportConversionDone", ToQString(outcome.path));
 }
@@ -161,11 +171,17 @@ void CConverterDlg::ReportConversionDone(const QString& outputPath) {
     if (!m_job.IsStopRequested()) {
         if (m_pendingTotals.size() == 3)
             SetTotals(m_pendingTotals[0], m_pendingTotals[1], m_pendingTotals[2]);
-        const qint64 nSkipped = m_nPendingSkipped;
+        // Below the title: logs out of order, skipped lines, then the choices that make totals
+        // differ from a conversion with the defaults, each only when there is something to say.
+        QStringList notes{m_strPendingOrderWarnings,
+                          m_nPendingSkipped > 0 ? SkippedLinesSentence(m_nPendingSkipped)
+                                                : QString(),
+                          AppliedChoicesSentence(m_convertingChoices, m_bLocalTime)};
+        notes.removeAll(QString());
         const QString skippedDetails = m_strPendingSkippedDetails;
         ClearPendingResults();
         ShowMessageBox(this, QStringLiteral("Apache Log Converted to XML!"),
-                       nSkipped > 0 ? SkippedLinesSentence(nSkipped) : QString(), skippedDetails);
+                       notes.join(QLatin1Char('\n')), skippedDetails);
         m_strXmlLog = outputPath.toStdString();
         ApplyProgressPos(0);
         SetDlgItemText(IDC_XML_LOG, outputPath);

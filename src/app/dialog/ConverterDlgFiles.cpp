@@ -14,6 +14,7 @@
 #include "app/dialog/ConverterDlg.h"
 #include "app/options/ProgramSettings.h"
 #include "controls/UrlSetting.h"
+#include "convert/RotatedLogs.h"
 #include "dialogkit/FileChooser.h"
 #include "dialogkit/MessageBox.h"
 #include "dialogkit/TextConversion.h"
@@ -72,8 +73,11 @@ void CConverterDlg::ChoosePath(std::string& strMember, FileDialogMode mode, cons
             chosenNames.push_back(path.toStdString());
         // The worker reads the output path while a conversion runs.
         const std::scoped_lock lock(m_exchangeMutex);
-        strMember =
-            mode == FileDialogMode::OpenMany ? JoinFileNames(chosenNames) : chosenNames.front();
+        // A rotated set is listed as a conversion reads it best: oldest first, whatever order
+        // the chooser gives.
+        strMember = mode == FileDialogMode::OpenMany
+                        ? JoinFileNames(OldestFirstIfRotatedSet(chosenNames))
+                        : chosenNames.front();
     }
     QDir::setCurrent(savedDirectory);
     UpdateData(false);

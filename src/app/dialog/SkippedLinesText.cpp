@@ -4,6 +4,7 @@
 
 #include "app/common/NumberText.h"
 #include "dialogkit/TextConversion.h"
+#include "text/ControlCharacters.h"
 
 QString SkippedLinesSentence(qint64 count) {
     if (count == 1)
@@ -12,12 +13,15 @@ QString SkippedLinesSentence(qint64 count) {
         .arg(GroupedNumber(count));
 }
 
-QString SkippedLinesDetails(const CSkippedLineTally& skipped) {
+QString SkippedLinesDetails(const CSkippedLineTally& skipped,
+                            const std::vector<std::string>& logs) {
     QStringList lines;
     for (const CSkippedLineTally::Sample& sample : skipped.Samples()) {
-        QString line =
-            QStringLiteral("Line %1, %2")
-                .arg(GroupedNumber(sample.lineNumber), ToQString(ReasonText(sample.reason)));
+        QString line = QStringLiteral("Line ") + GroupedNumber(sample.lineNumber);
+        if (logs.size() > 1)
+            line += QStringLiteral(" of \u201C%1\u201D")
+                        .arg(ToQString(EscapeControlCharacters(logs[sample.log])));
+        line += QStringLiteral(", ") + ToQString(ReasonText(sample.reason));
         if (!sample.text.empty())
             line += QStringLiteral(": ") + ToQString(sample.text);
         lines << line;

@@ -38,14 +38,33 @@ ConvertOptions ToConvertOptions(const ConversionChoices& choices) {
     return options;
 }
 
+namespace {
+
+// "45 minutes idle", "1 minute idle".
+QString IdleTimeText(int nMinutes) {
+    return QStringLiteral("%1 %2 idle")
+        .arg(GroupedNumber(nMinutes))
+        .arg(nMinutes == 1 ? QStringLiteral("minute") : QStringLiteral("minutes"));
+}
+
+} // namespace
+
 QString ConversionChoicesSummary(const ConversionChoices& choices) {
     const QString visits = !choices.bIdleRule
                                ? QStringLiteral("new when the host changes")
-                               : QStringLiteral("new after %1 %2 idle")
-                                     .arg(GroupedNumber(choices.nIdleMinutes))
-                                     .arg(choices.nIdleMinutes == 1 ? QStringLiteral("minute")
-                                                                    : QStringLiteral("minutes"));
+                               : QStringLiteral("new after ") + IdleTimeText(choices.nIdleMinutes);
     const QString localTime = choices.bDaylightSaving ? QStringLiteral("with daylight saving")
                                                       : QStringLiteral("standard time all year");
     return QStringLiteral("Visits: %1; local time: %2").arg(visits, localTime);
+}
+
+QString AppliedChoicesSentence(const ConversionChoices& choices, bool bLocalTime) {
+    const bool bDaylightSaving = bLocalTime && choices.bDaylightSaving;
+    if (!choices.bIdleRule)
+        return bDaylightSaving ? QStringLiteral("Local times were written with daylight saving.")
+                               : QString();
+    const QString visits = QStringLiteral("Visits were counted with a new visit after ") +
+                           IdleTimeText(choices.nIdleMinutes);
+    return visits + (bDaylightSaving ? QStringLiteral(", and local times with daylight saving.")
+                                     : QStringLiteral("."));
 }

@@ -28,3 +28,10 @@ ConvertOptions ToConvertOptions(const ConversionChoices& choices);
 // One line for a tooltip: "Visits: new when the host changes; local time: standard time all
 // year".
 QString ConversionChoicesSummary(const ConversionChoices& choices);
+
+// The sentence that tells which choices other than the defaults a conversion applied, so that
+// totals that differ from an earlier conversion of the same log are explained: "Visits were
+// counted with a new visit after 45 minutes idle, and local times with daylight saving."
+// Daylight saving applies only to a conversion in local time (bLocalTime). Empty when only the
+// defaults applied.
+QString AppliedChoicesSentence(const ConversionChoices& choices, bool bLocalTime);

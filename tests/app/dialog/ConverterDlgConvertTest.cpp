@@ -5,7 +5,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <QCheckBox>
 #include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
@@ -104,7 +106,8 @@ private slots:
 
     // Several logs in the field are read, in order, as one: the worked example cut after its
     // first line still gives its totals (host A's visit goes on into the second file), and the
-    // skipped line keeps its number. A name holding "; " is written in quotes.
+    // skipped line is named by its log and its number there. A name holding "; " is written in
+    // quotes.
     void severalLogs() {
         QFile whole(WorkedExampleLog());
         QVERIFY(whole.open(QIODevice::ReadOnly));
@@ -117,8 +120,125 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsConverting(), 20000);
         QCOMPARE(answerer.Texts(), QStringList{kConverted});
         QCOMPARE(answerer.seen[0].detailedText,
-                 QStringLiteral("Line 5, no bracketed date: this line has no date and is skipped"));
+                 QStringLiteral("Line 4 of \u201C%1\u201D, no bracketed date: this line has no "
+                                "date and is skipped")
+                     .arg(rest));
         QCOMPARE(RootTotals(output), QStringList({"3", "5", "8"}));
+    }
+
+    // Skipped lines of several logs: each listed with its log (escaped like the line) and its
+    // number within it.
+    void skippedLinesOfSeveralLogs() {
+        const QByteArray good =
+            "10.0.0.1 - - [10/Oct/2000:13:55:36 -0700] \"GET / HTTP/1.0\" 200 1\n";
+        const QString first = WriteTestFile("first.log", good + "junk\n");
+        const QString second = WriteTestFile("second\tlog", "\n" + good + "host - - no date\n");
+        ModalAnswerer answerer;
+        Convert(Dlg(), first + "; " + second, TestPath("visitors.xml"));
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsConverting(), 20000);
+        QCOMPARE(answerer.Texts(), QStringList{kConverted});
+        QCOMPARE(answerer.seen[0].informativeText,
+                 QStringLiteral("3 lines were not access-log lines and were skipped."));
+        const QString escapedSecond = TestPath("second\\x09log");
+        QCOMPARE(
+            answerer.seen[0].detailedText,
+            QStringList({"Line 2 of \u201C" + first + "\u201D, no identity or user token: junk",
+                         "Line 1 of \u201C" + escapedSecond + "\u201D, empty line",
+                         "Line 3 of \u201C" + escapedSecond +
+                             "\u201D, no bracketed date: host - - no date"})
+                .join('\n'));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Logs that seem out of order are named in the completion box: each that starts before the
+    // log read just before it ends, then how Open lists a rotated set oldest first. Logs in
+    // order add nothing.
+    void logOrder_data() {
+        QTest::addColumn<QStringList>("names");   // in the order typed into the field
+        QTest::addColumn<QString>("informative"); // %1 is the test folder
+        const QString hint = QStringLiteral(
+            " If they are one rotated set, choose them together with Open, which lists them "
+            "oldest first.");
+        QTest::newRow("a rotated set newest first")
+            << QStringList{"access.log", "access.log.1", "access.log.2.gz"}
+            << QStringLiteral("\u201C%1/access.log.1\u201D is read after \u201C%1/access.log\u201D "
+                              "but starts before it ends (10/Oct/2000:11:00:00 -0700 is earlier "
+                              "than 10/Oct/2000:12:30:00 -0700). \u201C%1/access.log.2.gz\u201D is "
+                              "read after \u201C%1/access.log.1\u201D but starts before it ends "
+                              "(10/Oct/2000:10:00:00 -0700 is earlier than 10/Oct/2000:11:30:00 "
+                              "-0700).") +
+                   hint;
+        QTest::newRow("the same set oldest first")
+            << QStringList{"access.log.2.gz", "access.log.1", "access.log"} << QString();
+    }
+    void logOrder() {
+        QFETCH(QStringList, names);
+        QFETCH(QString, informative);
+        const auto lines = [](const char* first, const char* second) {
+            QByteArray log;
+            for (const char* time : {first, second})
+                log += QByteArray("10.0.0.1 - - [10/Oct/2000:") + time +
+                       " -0700] \"GET / HTTP/1.0\" 200 1\n";
+            return log;
+        };
+        WriteTestFile("access.log", lines("12:00:00", "12:30:00"));
+        WriteTestFile("access.log.1", lines("11:00:00", "11:30:00"));
+        WriteTestFile("access.log.2.gz", lines("10:00:00", "10:30:00"));
+        QStringList paths;
+        for (const QString& name : names)
+            paths << TestPath(name);
+        ModalAnswerer answerer;
+        Convert(Dlg(), paths.join("; "), TestPath("visitors.xml"));
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsConverting(), 20000);
+        QCOMPARE(answerer.Texts(), QStringList{kConverted});
+        QCOMPARE(answerer.seen[0].informativeText, informative.replace("%1", TestFolder()));
+        QCOMPARE(RootTotals(TestPath("visitors.xml")), QStringList({"1", "6", "0"}));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Choices of the Options window other than the defaults are named in the completion box, so
+    // that totals that differ from an earlier conversion of the log are explained. Daylight
+    // saving counts only in local time.
+    void appliedChoices_data() {
+        QTest::addColumn<bool>("idleRule");
+        QTest::addColumn<bool>("daylightSaving");
+        QTest::addColumn<bool>("localTime");
+        QTest::addColumn<QString>("informative"); // after the sentence on the skipped line
+        QTest::addColumn<QString>("visits");      // total visitors shown
+        QTest::newRow("defaults") << false << false << false << QString() << "3";
+        QTest::newRow("defaults in local time") << false << false << true << QString() << "3";
+        QTest::newRow("daylight saving, but the log's own times")
+            << false << true << false << QString() << "3";
+        QTest::newRow("daylight saving in local time")
+            << false << true << true
+            << QStringLiteral("Local times were written with daylight saving.") << "3";
+        QTest::newRow("idle rule")
+            << true << false << false
+            << QStringLiteral("Visits were counted with a new visit after 45 minutes idle.") << "2";
+        QTest::newRow("idle rule and daylight saving in local time")
+            << true << true << true
+            << QStringLiteral("Visits were counted with a new visit after 45 minutes idle, and "
+                              "local times with daylight saving.")
+            << "2";
+    }
+    void appliedChoices() {
+        QFETCH(bool, idleRule);
+        QFETCH(bool, daylightSaving);
+        QFETCH(bool, localTime);
+        QFETCH(QString, informative);
+        QFETCH(QString, visits);
+        Dlg().m_conversionChoices = ConversionChoices{idleRule, 45, daylightSaving};
+        DlgItem<QCheckBox>(Dlg(), IDC_LOCAL_TIME)->setChecked(localTime);
+        ModalAnswerer answerer;
+        Convert(Dlg(), WorkedExampleLog(), TestPath("visitors.xml"));
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsConverting(), 20000);
+        QCOMPARE(answerer.Texts(), QStringList{kConverted});
+        QStringList expected{QStringLiteral("1 line was not an access-log line and was skipped.")};
+        if (!informative.isEmpty())
+            expected << informative;
+        QCOMPARE(answerer.seen[0].informativeText, expected.join('\n'));
+        QCOMPARE(ControlText(Dlg(), IDC_TOTAL_VISITORS), visits);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     // The completion box tells of the skipped lines: how many, in the program's number form,
@@ -371,6 +491,27 @@ private slots:
             QCOMPARE(DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->value(),
                      DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->minimum());
         }
+    }
+
+    // A file root may write, in a folder that takes no new file: the box names the step that
+    // failed, not just "No such file or directory" for a file that is there.
+    void replacingAFileInAFolderThatTakesNoNewFile() {
+        if (::geteuid() != 0)
+            QSKIP("only root may write /proc/version; others are refused before the conversion");
+        ModalAnswerer answerer([](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->button(QMessageBox::Yes))
+                box->button(QMessageBox::Yes)->click();
+        });
+        Convert(Dlg(), WorkedExampleLog(), QStringLiteral("/proc/version"));
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsConverting(), 20000);
+        QCOMPARE(
+            answerer.Texts(),
+            QStringList({QStringLiteral("\u201C/proc/version\u201D exists and is not a visitor "
+                                        "log. Replace it?"),
+                         QStringLiteral("Cannot write the visitor log \u201C/proc/version\u201D: "
+                                        "cannot create a temporary file in the folder "
+                                        "\u201C/proc\u201D: No such file or directory.")}));
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     // While a conversion runs, every way of closing the window asks first. Yes stops the

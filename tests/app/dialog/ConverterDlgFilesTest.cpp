@@ -202,8 +202,8 @@ private slots:
         QCOMPARE(chooser.requests[0].startFolder, inFolder(start));
     }
 
-    // Open may choose several logs: the field lists them, quoting a name that holds "; ". The
-    // other choosers take one name as it is.
+    // Open may choose several logs: the field lists them, quoting a name that holds "; ", and
+    // a rotated set oldest first, as it is best read. The other choosers take one name as it is.
     void severalChosen_data() {
         QTest::addColumn<int>("button");
         QTest::addColumn<QStringList>("chosen"); // in the test's folder
@@ -212,6 +212,12 @@ private slots:
             << IDC_OPEN << QStringList{"a.log", "b.log"} << "%1/a.log; %1/b.log";
         QTest::newRow("Open, a name with \"; \"")
             << IDC_OPEN << QStringList{"x; y.log", "z.log"} << "\"%1/x; y.log\"; %1/z.log";
+        QTest::newRow("Open, a rotated set")
+            << IDC_OPEN << QStringList{"access.log", "access.log.1", "access.log.2.gz"}
+            << "%1/access.log.2.gz; %1/access.log.1; %1/access.log";
+        QTest::newRow("Open, a rotated set with a stray")
+            << IDC_OPEN << QStringList{"access.log", "access.log.1", "error.log"}
+            << "%1/access.log; %1/access.log.1; %1/error.log";
         QTest::newRow("Browse, a name with \"; \"")
             << IDC_BROWSE << QStringList{"x; y.xml"} << "%1/x; y.xml";
     }

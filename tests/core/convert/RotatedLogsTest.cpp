@@ -114,3 +114,29 @@ TEST(OrderRotatedSet, StraysTextListsEveryStrayInOneSentence) {
         EXPECT_EQ(OrderRotatedSet(test.given).StraysText(), test.text);
     }
 }
+
+// Logs chosen together are listed oldest first only when they are, without doubt, one set.
+TEST(OldestFirstIfRotatedSet, ReordersOnlyOneWholeSet) {
+    const struct {
+        const char* what;
+        Names chosen;
+        Names listed;
+    } cases[] = {
+        {"a plain set", {"/l/access.log", "/l/access.log.1"}, {"/l/access.log.1", "/l/access.log"}},
+        {"a set with compressed rotations",
+         {"/l/access.log", "/l/access.log.1", "/l/access.log.2.gz", "/l/access.log.10.xz"},
+         {"/l/access.log.10.xz", "/l/access.log.2.gz", "/l/access.log.1", "/l/access.log"}},
+        {"a set with a stray stays as chosen",
+         {"/l/access.log", "/l/error.log", "/l/access.log.1"},
+         {"/l/access.log", "/l/error.log", "/l/access.log.1"}},
+        {"names that form no set stay as chosen",
+         {"/l/b.log", "/l/a.log", "/l/c.txt"},
+         {"/l/b.log", "/l/a.log", "/l/c.txt"}},
+        {"a single name", {"/l/access.log.3.gz"}, {"/l/access.log.3.gz"}},
+        {"nothing", {}, {}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        EXPECT_EQ(OldestFirstIfRotatedSet(test.chosen), test.listed);
+    }
+}

@@ -132,18 +132,73 @@ TEST(SeveralLogs, AreReadAsOneLog) {
     }
 }
 
-TEST(SeveralLogs, LineNumbersCountOnAcrossFiles) {
+// A skipped line is known by its log and its number within that log, as the user finds it there.
+TEST(SeveralLogs, SkippedLinesAreNumberedWithinTheirLog) {
     SeveralLogs logs({Line("A") + "no date 1\n", "no date 2\n" + Line("B"), "", "\n"});
     ASSERT_TRUE(logs.Run());
     EXPECT_EQ(logs.owner.rejected,
-              (std::vector<std::string>{"2 no bracketed date no date 1",
-                                        "3 no bracketed date no date 2", "5 empty line "}));
-    std::vector<std::int64_t> sampled;
+              (std::vector<std::string>{"0:2 no bracketed date no date 1",
+                                        "1:1 no bracketed date no date 2", "3:1 empty line "}));
+    std::vector<std::string> sampled;
     for (const CSkippedLineTally::Sample& sample : logs.converter.SkippedLines().Samples())
-        sampled.push_back(sample.lineNumber);
-    EXPECT_EQ(sampled, (std::vector<std::int64_t>{2, 3, 5}));
+        sampled.push_back(std::to_string(sample.log) + ":" + std::to_string(sample.lineNumber));
+    EXPECT_EQ(sampled, (std::vector<std::string>{"0:2", "1:1", "3:1"}));
+    EXPECT_EQ(logs.converter.LogPaths(), logs.paths);
     EXPECT_EQ(logs.converter.LinesRead(), 5);
     EXPECT_EQ(logs.converter.AcceptedLines(), 2);
+}
+
+// Each log that starts before the one read just before it ends is told, dates compared as
+// instants; the logs are still read in the order given.
+TEST(SeveralLogs, NeighboursOutOfOrderAreTold) {
+    const auto withDate = [](const std::string& host, const std::string& date) {
+        return host + " - - [" + date + "] \"GET / HTTP/1.0\" 200 1024 \"-\" \"-\"\n";
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> logs;
+        std::vector<std::string> overlaps; // "log: first < previous last"
+    };
+    const Case cases[] = {
+        {"a rotated set newest first",
+         {At("A", "12:00:00 -0700") + At("B", "12:30:00 -0700"),
+          At("A", "11:00:00 -0700") + At("B", "11:30:00 -0700"),
+          At("A", "10:00:00 -0700") + At("B", "10:30:00 -0700")},
+         {"1: 10/Oct/2000:11:00:00 -0700 < 10/Oct/2000:12:30:00 -0700",
+          "2: 10/Oct/2000:10:00:00 -0700 < 10/Oct/2000:11:30:00 -0700"}},
+        {"the same set oldest first",
+         {At("A", "10:00:00 -0700") + At("B", "10:30:00 -0700"),
+          At("A", "11:00:00 -0700") + At("B", "11:30:00 -0700"),
+          At("A", "12:00:00 -0700") + At("B", "12:30:00 -0700")},
+         {}},
+        {"one log", {At("A", "12:00:00 -0700") + At("B", "10:00:00 -0700")}, {}},
+        {"a log may start in the second the one before ends",
+         {At("A", "12:00:00 -0700"), At("A", "12:00:00 -0700")},
+         {}},
+        {"zones applied: a later clock reading that is an earlier instant",
+         {At("A", "13:00:00 -0700"), At("A", "14:00:00 +0200")},
+         {"1: 10/Oct/2000:14:00:00 +0200 < 10/Oct/2000:13:00:00 -0700"}},
+        {"zones applied: an earlier clock reading that is a later instant",
+         {At("A", "13:00:00 +0200"), At("A", "12:00:00 -0700")},
+         {}},
+        {"lines without a readable date play no part",
+         {At("A", "12:00:00 -0700") + "no date\n" + withDate("A", "x"),
+          withDate("A", "31/Feb/2000:10:00:00 -0700") + At("A", "11:00:00 -0700")},
+         {"1: 10/Oct/2000:11:00:00 -0700 < 10/Oct/2000:12:00:00 -0700"}},
+        {"only neighbours are compared",
+         {At("A", "12:00:00 -0700"), "no date\n", At("A", "10:00:00 -0700")},
+         {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        SeveralLogs logs(test.logs);
+        ASSERT_TRUE(logs.Run());
+        std::vector<std::string> overlaps;
+        for (const LogOrderOverlap& overlap : logs.converter.OverlappingLogs())
+            overlaps.push_back(std::to_string(overlap.log) + ": " + overlap.firstDate + " < " +
+                               overlap.previousLastDate);
+        EXPECT_EQ(overlaps, test.overlaps);
+    }
 }
 
 // Cutting a log into pieces at any line must not change what it converts to.

@@ -48,7 +48,7 @@ TEST(SkipReasonOf, NamesTheFirstMissingPartOfTheHead) {
 TEST(SkippedLineTally, CountsEveryLineButKeepsOnlyTheFirstSamples) {
     CSkippedLineTally tally;
     for (std::int64_t n = 1; n <= 250; ++n)
-        tally.Add(n, n % 2 ? SkipReason::EmptyLine : SkipReason::NoHost, "");
+        tally.Add(0, n, n % 2 ? SkipReason::EmptyLine : SkipReason::NoHost, "");
     EXPECT_EQ(tally.Total(), 250);
     EXPECT_EQ(tally.Count(SkipReason::EmptyLine), 125);
     EXPECT_EQ(tally.Count(SkipReason::NoHost), 125);
@@ -79,7 +79,7 @@ TEST(SkippedLineTally, SampleTextIsTheLinesStartWithControlsEscaped) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         CSkippedLineTally tally;
-        tally.Add(7, SkipReason::NoBracketedDate, test.line);
+        tally.Add(0, 7, SkipReason::NoBracketedDate, test.line);
         EXPECT_EQ(tally.Samples().front().text, test.text);
     }
 }
@@ -91,9 +91,9 @@ TEST(LogConverterSkippedLines, EverySkippedLineReachesTheOwnerWithItsNumber) {
     RecordingOwner owner;
     CLogConverter converter(owner);
     ASSERT_TRUE(converter.ConvertLogToXml(dir.File("access.log").string()));
-    EXPECT_EQ(owner.rejected, (std::vector<std::string>{"2 empty line ", "3 no host  ",
-                                                        "4 no identity or user token host only",
-                                                        "6 no bracketed date no date at all"}));
+    EXPECT_EQ(owner.rejected, (std::vector<std::string>{"0:2 empty line ", "0:3 no host  ",
+                                                        "0:4 no identity or user token host only",
+                                                        "0:6 no bracketed date no date at all"}));
     const CSkippedLineTally& rejects = converter.SkippedLines();
     EXPECT_EQ(rejects.Total(), 4);
     EXPECT_EQ(rejects.Count(SkipReason::NoBracketedDate), 1);
@@ -111,7 +111,7 @@ TEST(LogConverterSkippedLines, ALineTooLongToHoldIsToldApartFromAnEmptyOne) {
     RecordingOwner owner;
     CLogConverter converter(owner);
     ASSERT_TRUE(converter.ConvertLogToXml(dir.File("access.log").string()));
-    EXPECT_EQ(owner.rejected, (std::vector<std::string>{"2 line too long ", "3 empty line "}));
+    EXPECT_EQ(owner.rejected, (std::vector<std::string>{"0:2 line too long ", "0:3 empty line "}));
     EXPECT_EQ(converter.SkippedLines().Count(SkipReason::LineTooLong), 1);
 }
 

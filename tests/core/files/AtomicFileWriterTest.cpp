@@ -66,6 +66,13 @@ TEST(AtomicFileWriter, FailuresGiveTheSystemReasonAndLeaveNothing) {
         {dir.File("file/out.xml"), "folder '" + dir.File("file").string() + "': Not a directory"},
         {dir.Path(), "Is a directory"},
         {"/dev/full", "No space left on device"},
+        // A file root may write in a folder that takes no new file: the failing step is named,
+        // or "No such file or directory" would seem to say the file is not there. Others may
+        // not write the file at all.
+        {"/proc/version", ::geteuid() == 0
+                              ? "cannot create a temporary file in folder '/proc': No such file or "
+                                "directory"
+                              : "Permission denied"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.path.string());
