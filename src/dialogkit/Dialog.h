@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <QKeySequence>
 
 #include <unordered_map>
 
 #include "dialogkit/DialogTemplate.h"
 
 class CDataExchange;
+class QAction;
 class QMenu;
 
 // System commands that every dialog's system menu offers.
@@ -15,7 +17,8 @@ inline constexpr unsigned kSysCommandClose = 0xF060;
 
 // A dialog built from a template: its controls are addressed by id, its members exchanged with
 // them through DoDataExchange, and it has a system menu (where the platform gives no access to
-// the window's own, a context menu on the dialog's background stands in for it).
+// the window's own, a context menu on the dialog's background stands in for it). Shift+F10 or
+// the Menu key opens the focused control's own menu where it has one, else the system menu.
 class CDialog : public QDialog {
     Q_OBJECT
 public:
@@ -46,16 +49,24 @@ protected:
     virtual QWidget* CreateControl(const ControlTemplate& item, QWidget* parent);
 
     // Appends a command to the system menu, after a separator unless it joins the commands
-    // appended just before; choosing it calls OnSysCommand(nID).
-    void AppendToSystemMenu(unsigned nID, const QString& text, bool bSeparatorBefore = true);
+    // appended just before; choosing it, or pressing shortcut anywhere in the dialog, calls
+    // OnSysCommand(nID). The menu shows the shortcut beside the text.
+    void AppendToSystemMenu(unsigned nID, const QString& text, bool bSeparatorBefore = true,
+                            const QKeySequence& shortcut = {});
 
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 #ifdef Q_OS_WIN
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 #endif
 
 private:
-    void AddSystemMenuItem(unsigned nID, const QString& text);
+    // An action that calls OnSysCommand(nID).
+    QAction* CreateCommandAction(unsigned nID, const QString& text);
+    QAction* AddSystemMenuItem(unsigned nID, const QString& text);
+    void OnMenuKey();
+    // The system menu, opened from the keyboard on control, at point in its coordinates.
+    void ShowSystemMenu(QWidget& control, const QPoint& point);
 
     const DialogTemplate& m_template;
     std::unordered_map<int, QWidget*> m_controls;

@@ -85,8 +85,9 @@ void CConverterDlg::DoDataExchange(CDataExchange& dx) {
 
 bool CConverterDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    AppendToSystemMenu(IDM_OPTIONS, ToQString(kStrOptions));
-    AppendToSystemMenu(IDM_ABOUTBOX, ToQString(kStrAboutBox), false);
+    AppendToSystemMenu(IDM_OPTIONS, ToQString(kStrOptions), true,
+                       QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    AppendToSystemMenu(IDM_ABOUTBOX, ToQString(kStrAboutBox), false, QKeySequence(Qt::Key_F1));
     ShowConversionChoices();
     setWindowIcon(m_hIcon);
     m_linkProduct->SetUrl(UrlSetting(PRODUCT_LINK_URL));

@@ -1,14 +1,32 @@
 #include "app/list/ListFilterBar.h"
 
-#include <QAbstractScrollArea>
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
-CListFilterBar::CListFilterBar(QAbstractScrollArea* pList)
-    : QFrame(pList), m_rowsArea(pList->viewport()), m_field(new QLineEdit(this)),
+namespace {
+
+// A scroll area lets only its own kind reach the margins around its rows area; the list is a
+// table the dialog made, not one of this program's classes.
+class ViewportMargins : public QAbstractScrollArea {
+public:
+    static QMargins Get(const QAbstractScrollArea& area) {
+        return (area.*&ViewportMargins::viewportMargins)();
+    }
+    static void Set(QAbstractScrollArea& area, const QMargins& margins) {
+        const auto set = static_cast<void (QAbstractScrollArea::*)(const QMargins&)>(
+            &ViewportMargins::setViewportMargins);
+        (area.*set)(margins);
+    }
+};
+
+} // namespace
+
+CListFilterBar::CListFilterBar(QAbstractItemView* pList)
+    : QFrame(pList), m_list(pList), m_rowsArea(pList->viewport()), m_field(new QLineEdit(this)),
       m_count(new QLabel(this)) {
     setObjectName(QStringLiteral("visitorFilter"));
     setFrameShape(QFrame::StyledPanel);
@@ -29,9 +47,12 @@ CListFilterBar::CListFilterBar(QAbstractScrollArea* pList)
 
 void CListFilterBar::Open(const QString& text) {
     m_field->setText(text);
-    Place();
     show();
     raise();
+    if (KeepRowsRoom(true))
+        m_list->doItemsLayout();
+    // Shown again on the same rows, the list had its room already.
+    Place();
     // A line edit selects its text when the focus comes by a shortcut, and the next key typed
     // would replace it.
     m_field->setFocus(Qt::OtherFocusReason);
@@ -44,6 +65,8 @@ void CListFilterBar::SelectText() {
 void CListFilterBar::Close() {
     m_field->clear();
     hide();
+    if (KeepRowsRoom(false))
+        m_list->doItemsLayout();
 }
 
 void CListFilterBar::SetCount(const QString& count) {
@@ -54,23 +77,38 @@ QString CListFilterBar::Text() const {
     return m_field->text();
 }
 
+bool CListFilterBar::KeepRowsRoom(bool bAboveBar) {
+    QMargins margins = ViewportMargins::Get(*m_list);
+    const int bottom = bAboveBar ? sizeHint().height() : 0;
+    if (margins.bottom() == bottom)
+        return false;
+    margins.setBottom(bottom);
+    ViewportMargins::Set(*m_list, margins);
+    return true;
+}
+
 void CListFilterBar::Place() {
-    // Beside the scroll bars, not under them, so that the count stays in sight.
+    // In the room the list keeps below its rows, beside the scroll bars rather than under them,
+    // so that the count stays in sight.
     const QRect rows = m_rowsArea->geometry();
     const int height = sizeHint().height();
-    setGeometry(rows.left(), rows.bottom() + 1 - height, rows.width(), height);
+    setGeometry(rows.left(), rows.bottom() + 1, rows.width(), height);
 }
 
 bool CListFilterBar::eventFilter(QObject* pWatched, QEvent* pEvent) {
     if (pWatched == m_rowsArea && pEvent->type() == QEvent::Resize) {
+        // A table sets its rows area's margins afresh whenever it lays itself out (its rows or
+        // headings changed), dropping the bar's room. Given back here, before the table reads
+        // the area's new size, its scroll range still fits the rows above the bar.
+        if (!isHidden())
+            KeepRowsRoom(true);
         Place();
     } else if (pWatched == m_field && pEvent->type() == QEvent::KeyPress) {
         // Both keys are the field's own: the dialog would otherwise close on Escape and run its
         // default button on Enter.
         switch (static_cast<QKeyEvent*>(pEvent)->key()) {
         case Qt::Key_Escape:
-            Close();
-            emit Closed();
+            emit Dismissed();
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:

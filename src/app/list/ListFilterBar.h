@@ -3,16 +3,17 @@
 #include <QFrame>
 #include <QString>
 
-class QAbstractScrollArea;
+class QAbstractItemView;
 class QLabel;
 class QLineEdit;
 
-// A filter field with a count beside it, laid over the bottom edge of the rows of the list it is
-// made for (its parent), so that nothing of the window moves when it shows.
+// A filter field with a count beside it, shown in the bottom edge of the list it is made for
+// (its parent), so that nothing of the window moves when it shows. While it shows, the list's
+// rows end above it: none of them is ever behind it.
 class CListFilterBar : public QFrame {
     Q_OBJECT
 public:
-    explicit CListFilterBar(QAbstractScrollArea* pList);
+    explicit CListFilterBar(QAbstractItemView* pList);
 
     // Shows the bar with text in the field and puts the focus there, after the text.
     void Open(const QString& text);
@@ -24,8 +25,8 @@ public:
 
 signals:
     void TextChanged(const QString& text);
-    // Escape: the bar has closed itself.
-    void Closed();
+    // Escape: the user wants the filter gone.
+    void Dismissed();
     // Enter: the user is done typing.
     void Accepted();
 
@@ -33,8 +34,12 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
+    // Gives the list's rows the room above the bar, or all of it back; false when they had it.
+    // The scroll range follows only once the list lays itself out again.
+    bool KeepRowsRoom(bool bAboveBar);
     void Place();
 
+    QAbstractItemView* m_list;
     QWidget* m_rowsArea; // the list's viewport, whose size changes with its scroll bars
     QLineEdit* m_field;
     QLabel* m_count;

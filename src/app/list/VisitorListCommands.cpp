@@ -8,9 +8,12 @@
 #include <QShortcut>
 #include <QTableView>
 
-#include "analyze/VisitorCsv.h"
+#include <algorithm>
+
 #include "analyze/TabSeparatedText.h"
+#include "analyze/VisitorCsv.h"
 #include "app/common/NumberText.h"
+#include "app/common/TableCopyCommand.h"
 #include "app/common/WindowMessages.h"
 #include "app/list/ListFilterBar.h"
 #include "app/list/VisitorListModel.h"
@@ -50,6 +53,7 @@ CVisitorListCommands::CVisitorListCommands(QTableView* pList, CVisitorListModel*
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         CreateListMenu()->exec(m_list->viewport()->mapToGlobal(at));
     });
+    AddCopyKey(*m_list, [this] { CopySelectedRow(); });
 
     auto* find = new QShortcut(QKeySequence::Find, pOwner);
     connect(find, &QShortcut::activated, this, [this] {
@@ -58,10 +62,18 @@ CVisitorListCommands::CVisitorListCommands(QTableView* pList, CVisitorListModel*
         m_filterBar->SelectText();
     });
     connect(m_filterBar, &CListFilterBar::TextChanged, this, &CVisitorListCommands::ApplyFilter);
-    connect(m_filterBar, &CListFilterBar::Closed, this, [this] { m_list->setFocus(); });
+    connect(m_filterBar, &CListFilterBar::Dismissed, this, [this] {
+        CloseFilter();
+        m_list->setFocus();
+    });
     connect(m_filterBar, &CListFilterBar::Accepted, this, [this] { m_list->setFocus(); });
+    // A filter empties the selection with every letter typed (the model is reset); the host the
+    // user chose is kept here to be selected again whenever it is shown.
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { m_chosenRow = SelectedFilePosition(); });
     // New rows come in file order and unfiltered, as the list then says.
     connect(m_model, &CVisitorListModel::RowsReplaced, this, [this] {
+        m_chosenRow.reset();
         CloseFilter();
         m_list->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     });
@@ -75,8 +87,7 @@ std::unique_ptr<QMenu> CVisitorListCommands::CreateListMenu() {
         m_addWindowEntries(*menu);
         menu->addSeparator();
     }
-    QAction* copy =
-        menu->addAction(QStringLiteral("&Copy"), this, &CVisitorListCommands::CopySelectedRow);
+    QAction* copy = AddCopyEntry(*menu, [this] { CopySelectedRow(); });
     copy->setEnabled(m_list->selectionModel()->hasSelection());
     QAction* copyAll =
         menu->addAction(QStringLiteral("Copy &All"), this, &CVisitorListCommands::CopyAllRows);
@@ -106,28 +117,53 @@ void CVisitorListCommands::SortByFileOrder() {
 void CVisitorListCommands::OpenFilter(const QString& text) {
     m_filterBar->Open(text);
     UpdateCount();
+    // The bar takes the bottom rows' place: the current one may have been there.
+    m_list->scrollTo(m_list->currentIndex());
 }
 
 void CVisitorListCommands::CloseFilter() {
     m_filterBar->Close();
+    ShowChosenRow();
 }
 
 void CVisitorListCommands::ApplyFilter(const QString& text) {
     m_model->SetFilter(text);
+    ShowChosenRow();
+}
+
+std::optional<std::size_t> CVisitorListCommands::SelectedFilePosition() const {
+    const QModelIndexList selected = m_list->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return std::nullopt;
+    return m_model->ShownOrder()[static_cast<std::size_t>(selected.front().row())];
+}
+
+void CVisitorListCommands::ShowChosenRow() {
+    if (!m_chosenRow)
+        return;
+    const std::span<const std::size_t> shown = m_model->ShownOrder();
+    const auto found = std::find(shown.begin(), shown.end(), *m_chosenRow);
+    if (found == shown.end())
+        return;
+    const QModelIndex index = m_model->index(static_cast<int>(found - shown.begin()), 0);
+    m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
+    // A reset model lays its rows out later; the scroll range must fit the rows shown now.
+    m_list->doItemsLayout();
+    m_list->scrollTo(index);
 }
 
 void CVisitorListCommands::UpdateCount() {
-    m_filterBar->SetCount(GroupedNumber(m_model->ShownOrder().size()) +
-                          QStringLiteral(" of ") + HostCountText(m_model->Rows().size()));
+    m_filterBar->SetCount(GroupedNumber(m_model->ShownOrder().size()) + QStringLiteral(" of ") +
+                          HostCountText(m_model->Rows().size()));
 }
 
 void CVisitorListCommands::CopySelectedRow() {
-    const QModelIndexList selected = m_list->selectionModel()->selectedRows();
-    if (selected.isEmpty())
+    const std::optional<std::size_t> row = SelectedFilePosition();
+    if (!row)
         return;
-    const std::size_t row = m_model->ShownOrder()[static_cast<std::size_t>(selected.front().row())];
     QApplication::clipboard()->setText(
-        ToQString(VisitorTabText(m_model->Rows(), std::span(&row, 1), false)));
+        ToQString(VisitorTabText(m_model->Rows(), std::span(&*row, 1), false)));
 }
 
 void CVisitorListCommands::CopyAllRows() {

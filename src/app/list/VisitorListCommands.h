@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CListFilterBar;
 class CVisitorListModel;
@@ -15,8 +17,9 @@ class QWidget;
 
 // What the visitor list offers beyond showing rows: a click on a heading sorts by its column
 // (a second click reverses), "Sort by file order" on the heading's menu; Ctrl+F, or typing
-// while the list has the focus, opens a filter on the hosts; the list's menu copies the
-// selected row or every shown row and exports the shown rows as CSV.
+// while the list has the focus, opens a filter on the hosts, which keeps the selected host
+// selected wherever it shows it; the list's menu, or Ctrl+C for the first, copies the selected
+// row or every shown row and exports the shown rows as CSV.
 class CVisitorListCommands : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +37,7 @@ public:
     std::unique_ptr<QMenu> CreateHeadingMenu();
 
     void OpenFilter(const QString& text);
+    // Shows every row again, with the chosen host selected and in sight.
     void CloseFilter();
     // The selected row, its cells separated by tabs.
     void CopySelectedRow();
@@ -49,6 +53,9 @@ protected:
 private:
     void ApplyFilter(const QString& text);
     void UpdateCount();
+    std::optional<std::size_t> SelectedFilePosition() const;
+    // Selects the chosen host and scrolls to it, when it is shown.
+    void ShowChosenRow();
 
     QTableView* m_list;
     CVisitorListModel* m_model;
@@ -56,4 +63,7 @@ private:
     std::function<QString()> m_exportFolder;
     CListFilterBar* m_filterBar;
     std::function<void(QMenu&)> m_addWindowEntries;
+    // The file position of the host last selected by the user, which a filter may hide for a
+    // while; none once the user clears the selection or new rows come.
+    std::optional<std::size_t> m_chosenRow;
 };

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "app/common/NumberText.h"
+#include "app/common/WindowCloseKeys.h"
 #include "app/common/WindowMessages.h"
 #include "app/overview/OverviewCharts.h"
 #include "app/overview/PngFile.h"
@@ -60,6 +61,7 @@ COverviewWindow::COverviewWindow(const std::string& path, QWidget* pParent)
     : QWidget(pParent, Qt::Window), m_path(path),
       m_pStatus(new QLabel(QStringLiteral("Reading..."))), m_pCharts(new QGridLayout) {
     setWindowTitle(QStringLiteral("Overview of %1").arg(QFileInfo(ToQString(path)).fileName()));
+    AddWindowCloseKeys(*this);
     m_pStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_pStatus->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);

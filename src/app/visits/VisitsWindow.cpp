@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QTableView>
@@ -14,6 +13,8 @@
 
 #include "analyze/TabSeparatedText.h"
 #include "app/common/NumberText.h"
+#include "app/common/TableCopyCommand.h"
+#include "app/common/WindowCloseKeys.h"
 #include "app/common/WindowMessages.h"
 #include "app/visits/VisitsModel.h"
 #include "dialogkit/TextConversion.h"
@@ -40,11 +41,8 @@ CVisitsWindow::CVisitsWindow(const std::string& visitorLog, const std::string& h
     m_pTable->setSortingEnabled(true);
     m_pTable->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_pTable, &QWidget::customContextMenuRequested, this, &CVisitsWindow::ShowContextMenu);
-    auto* copy = new QAction(tr("&Copy"), m_pTable);
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setShortcutContext(Qt::WidgetShortcut);
-    connect(copy, &QAction::triggered, this, &CVisitsWindow::OnCopy);
-    m_pTable->addAction(copy);
+    AddCopyKey(*m_pTable, [this] { OnCopy(); });
+    AddWindowCloseKeys(*this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pTable);
@@ -121,8 +119,8 @@ void CVisitsWindow::OnCopyAll() {
 
 void CVisitsWindow::ShowContextMenu(const QPoint& position) {
     QMenu menu(this);
-    menu.addAction(tr("&Copy"), this, &CVisitsWindow::OnCopy)
-        ->setEnabled(m_pTable->selectionModel()->hasSelection());
+    QAction* copy = AddCopyEntry(menu, [this] { OnCopy(); });
+    copy->setEnabled(m_pTable->selectionModel()->hasSelection());
     menu.addAction(tr("Copy &All"), this, &CVisitsWindow::OnCopyAll)
         ->setEnabled(m_pModel->rowCount() > 0);
     menu.exec(m_pTable->viewport()->mapToGlobal(position));

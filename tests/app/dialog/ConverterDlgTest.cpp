@@ -351,8 +351,10 @@ private slots:
         QVERIFY(actions.size() >= 3);
         QVERIFY(actions[actions.size() - 3]->isSeparator());
         QCOMPARE(actions[actions.size() - 2]->text(), QStringLiteral("&Options..."));
+        QCOMPARE(actions[actions.size() - 2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
         QAction* aboutItem = actions.last();
         QCOMPARE(aboutItem->text(), QStringLiteral("&About Tallyvane..."));
+        QCOMPARE(aboutItem->shortcut(), QKeySequence(Qt::Key_F1));
 
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 200),
                                      Dlg().mapToGlobal(QPoint(5, 200)));
@@ -364,6 +366,86 @@ private slots:
         aboutItem->trigger();
         QCOMPARE(answerer.seen.size(), 1);
         QCOMPARE(answerer.seen[0].className, QStringLiteral("CAboutDlg"));
+    }
+#endif
+
+    // Ctrl+, and F1 reach Options and About from whichever control has the focus.
+    void systemCommandKeys_data() {
+        QTest::addColumn<int>("control");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<QString>("opens");
+        const QKeySequence options(Qt::CTRL | Qt::Key_Comma);
+        const QKeySequence about(Qt::Key_F1);
+        QTest::newRow("Ctrl+, in a text field") << IDC_SOURCE_LOG << options << "COptionsDlg";
+        QTest::newRow("Ctrl+, on a button") << IDC_CONVERT << options << "COptionsDlg";
+        QTest::newRow("Ctrl+, in the list") << IDC_VISITOR_LIST << options << "COptionsDlg";
+        QTest::newRow("F1 on a check box") << IDC_LOCAL_TIME << about << "CAboutDlg";
+        QTest::newRow("F1 in the list") << IDC_VISITOR_LIST << about << "CAboutDlg";
+    }
+    void systemCommandKeys() {
+        QFETCH(int, control);
+        QFETCH(QKeySequence, key);
+        QFETCH(QString, opens);
+        QVERIFY(QTest::qWaitForWindowActive(&Dlg()));
+        QWidget* focused = Dlg().GetDlgItem(control);
+        focused->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), focused);
+        ModalAnswerer answerer;
+        QTest::keySequence(focused, key);
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen[0].className, opens);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+#ifndef Q_OS_WIN
+    // Shift+F10 or the Menu key opens the focused control's own menu, the visitor list's, and on
+    // every other control the window's menu, with the keys of its commands beside them.
+    void menuKeys_data() {
+        QTest::addColumn<int>("control");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<QStringList>("entries");
+        const QStringList windowMenu{"Mi&nimize", "&Close", "&Options...\tCtrl+,",
+                                     "&About Tallyvane...\tF1"};
+        const QKeySequence shiftF10(Qt::SHIFT | Qt::Key_F10);
+        const QKeySequence menuKey(Qt::Key_Menu);
+        QTest::newRow("Shift+F10 in a text field") << IDC_SOURCE_LOG << shiftF10 << windowMenu;
+        QTest::newRow("Menu key in a text field") << IDC_XML_LOG << menuKey << windowMenu;
+        QTest::newRow("Menu key on a button") << IDC_ANALIZE << menuKey << windowMenu;
+        QTest::newRow("Shift+F10 in the list")
+            << IDC_VISITOR_LIST << shiftF10
+            << QStringList{"Show &Visits", "Overview...", "&Copy\tCtrl+C", "Copy &All",
+                           "&Export as CSV..."};
+    }
+    void menuKeys() {
+        QFETCH(int, control);
+        QFETCH(QKeySequence, key);
+        QFETCH(QStringList, entries);
+        QVERIFY(QTest::qWaitForWindowActive(&Dlg()));
+        QWidget* focused = Dlg().GetDlgItem(control);
+        focused->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), focused);
+        // The list's menu runs its own loop: it is read and closed from a timer.
+        QStringList seen;
+        QTimer reader;
+        connect(&reader, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                const bool keyShown =
+                    !action->shortcut().isEmpty() && action->isShortcutVisibleInContextMenu();
+                seen << action->text() + (keyShown ? "\t" + action->shortcut().toString() : "");
+            }
+            menu->close();
+            reader.stop();
+        });
+        reader.start(10);
+        QTest::keySequence(focused, key);
+        QTRY_COMPARE(seen, entries);
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(!QApplication::activeModalWidget());
     }
 #endif
 

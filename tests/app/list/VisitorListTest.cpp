@@ -10,6 +10,9 @@
 #include <QMenu>
 #include <QTableView>
 
+#include <algorithm>
+#include <memory>
+
 #include "Resource.h"
 #include "app/list/VisitorListCommands.h"
 #include "dialogkit/FileChooser.h"
@@ -78,6 +81,30 @@ QString FilterCount(const CConverterDlg& dlg) {
     return dlg.findChild<QLabel*>(QStringLiteral("visitorFilterCount"))->text();
 }
 
+// Sixty hosts, host00.example to host59.example in file order: many more than the list shows
+// at once.
+QByteArray ManyHostsLog() {
+    QByteArray xml = "<dataroot>";
+    for (int i = 0; i < 60; ++i)
+        xml += QStringLiteral("<visitor host=\"host%1.example\" visits=\"1\" pages=\"1\" "
+                              "bytes=\"1\"/>")
+                   .arg(i, 2, 10, QChar('0'))
+                   .toLatin1();
+    return xml + "</dataroot>";
+}
+
+int RowOf(const QTableView& list, const QString& host) {
+    const QModelIndexList found =
+        list.model()->match(list.model()->index(0, 0), Qt::DisplayRole, host, 1, Qt::MatchExactly);
+    return found.isEmpty() ? -1 : found.front().row();
+}
+
+// Where a row of the list is, in the list's own coordinates, which the filter bar's geometry
+// is given in.
+QRect RowRect(const QTableView& list, int row) {
+    return list.visualRect(list.model()->index(row, 0)).translated(list.viewport()->pos());
+}
+
 } // namespace
 
 class VisitorListTest : public DialogFixture {
@@ -91,6 +118,17 @@ class VisitorListTest : public DialogFixture {
         Click(Dlg(), IDC_ANALIZE);
         QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsAnalyzing(), 20000);
         QCOMPARE(ShownHosts(Dlg()), kFileOrder);
+    }
+
+    QTableView& ShowManyHosts() {
+        [&] {
+            QVERIFY(QTest::qWaitForWindowActive(&Dlg()));
+            TypeInto(Dlg(), IDC_XML_LOG, WriteTestFile("many.xml", ManyHostsLog()));
+            Click(Dlg(), IDC_ANALIZE);
+            QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsAnalyzing(), 20000);
+            QCOMPARE(ShownHosts(Dlg()).size(), 60);
+        }();
+        return *DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST);
     }
 
 private slots:
@@ -204,10 +242,11 @@ private slots:
         QCOMPARE(ShownHosts(Dlg()), QStringList({"b.example", "A.example", "a.example"}));
         QCOMPARE(FilterCount(Dlg()), QStringLiteral("3 of 4 hosts"));
         QCOMPARE(Totals(Dlg()), QStringList({"10", "20", "30"}));
-        // The bar lies over the bottom edge of the list's rows.
+        // The bar lies in the list's bottom edge, below its rows.
         const QRect bar = FilterBar(Dlg())->geometry();
-        QCOMPARE(bar.bottom(),
-                 DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST)->viewport()->geometry().bottom());
+        QVERIFY(DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST)->rect().contains(bar));
+        QVERIFY(
+            !bar.intersects(DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST)->viewport()->geometry()));
 
         QTest::keyClick(FilterField(Dlg()), Qt::Key_Escape);
         QVERIFY(!FilterBar(Dlg())->isVisible());
@@ -270,6 +309,119 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(),
                  QStringLiteral("IP address\tVisits\tPage Views\tBytes transfered\tFirst Visit\n"
                                 "b.example\t9\t2\t100\t10/Oct/2000:22:00:00 +0200\n"));
+    }
+
+    // Ctrl+C in the list copies what the menu's Copy does, the whole selected row, and the menu
+    // shows the key.
+    void copyKey() {
+        ShowVisitorLog();
+        QTableView* list = DlgItem<QTableView>(Dlg(), IDC_VISITOR_LIST);
+        list->selectRow(1);
+        std::unique_ptr<QMenu> menu = Commands().CreateListMenu();
+        const QList<QAction*> entries = menu->actions();
+        const auto copy = std::find_if(entries.begin(), entries.end(),
+                                       [](QAction* entry) { return entry->text() == "&Copy"; });
+        QVERIFY(copy != entries.end());
+        QCOMPARE((*copy)->shortcut(), QKeySequence(QKeySequence::Copy));
+        QVERIFY((*copy)->isShortcutVisibleInContextMenu());
+        (*copy)->trigger();
+        const QString menuCopy = QApplication::clipboard()->text();
+        QCOMPARE(menuCopy, QStringLiteral("A.example\t10\t2\t9\t10/Oct/2000:13:55:36 -0700\n"));
+
+        QApplication::clipboard()->clear();
+        list->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+        QTest::keySequence(list, QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(), menuCopy);
+    }
+
+    // Escape in the filter field shows every row again with the host the user chose still
+    // selected, and in sight, even when the filter hid it for a while.
+    void escapeKeepsTheSelectedHost_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("chosenWhileFiltered"); // empty for none
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("host shown by the filter") << "host5"
+                                                  << ""
+                                                  << "host50.example";
+        QTest::newRow("host hidden by the filter") << "host1"
+                                                   << ""
+                                                   << "host50.example";
+        QTest::newRow("another host chosen in the filter") << "host1"
+                                                           << "host12.example"
+                                                           << "host12.example";
+    }
+    void escapeKeepsTheSelectedHost() {
+        QFETCH(QString, filter);
+        QFETCH(QString, chosenWhileFiltered);
+        QFETCH(QString, selected);
+        QTableView& list = ShowManyHosts();
+        list.setFocus();
+        list.selectRow(RowOf(list, "host50.example"));
+        QTest::keyClick(&list, Qt::Key_F, Qt::ControlModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(FilterField(Dlg())));
+        QTest::keyClicks(FilterField(Dlg()), filter);
+        if (!chosenWhileFiltered.isEmpty())
+            list.selectRow(RowOf(list, chosenWhileFiltered));
+        FilterField(Dlg())->setFocus();
+
+        QTest::keyClick(FilterField(Dlg()), Qt::Key_Escape);
+        QVERIFY(!FilterBar(Dlg())->isVisible());
+        QCOMPARE(ShownHosts(Dlg()).size(), 60);
+        const QModelIndexList rows = list.selectionModel()->selectedRows();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.front().data().toString(), selected);
+        QCOMPARE(list.currentIndex().row(), rows.front().row());
+        QVERIFY(list.viewport()->geometry().contains(RowRect(list, rows.front().row())));
+    }
+
+    // With the filter bar open the list keeps its size, and no row is ever behind the bar: the
+    // current one stays above it, and the last one can be scrolled above it.
+    void filterBarHidesNoRow_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("current row at the bottom when the bar opens") << "opened over it";
+        QTest::newRow("Ctrl+End in the list after typing a filter") << "End";
+        QTest::newRow("scrolled to the end") << "scrolled";
+    }
+    void filterBarHidesNoRow() {
+        QFETCH(QString, how);
+        QTableView& list = ShowManyHosts();
+        const QRect listGeometry = list.geometry();
+        list.setFocus();
+        int row = 0;
+        if (how == "opened over it") {
+            // The last row wholly in sight, which the bar would cover.
+            row = list.rowAt(list.viewport()->height() - 1) - 1;
+            list.selectRow(row);
+            QTest::keyClick(&list, Qt::Key_F, Qt::ControlModifier);
+        } else if (how == "End") {
+            QTest::keyClicks(&list, QStringLiteral("host"));
+            QTest::keyClick(FilterField(Dlg()), Qt::Key_Return);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&list));
+            QTest::keyClick(&list, Qt::Key_End, Qt::ControlModifier);
+            row = list.currentIndex().row();
+            QCOMPARE(row, 59);
+        } else {
+            QTest::keyClicks(&list, QStringLiteral("host"));
+            list.scrollToBottom();
+            row = 59;
+        }
+        QVERIFY(FilterBar(Dlg())->isVisible());
+        // What the list does once the rows a letter typed leaves are known.
+        list.doItemsLayout();
+        if (how == "scrolled")
+            list.scrollToBottom();
+
+        QCOMPARE(list.geometry(), listGeometry);
+        const QRect bar = FilterBar(Dlg())->geometry();
+        QVERIFY(list.rect().contains(bar));
+        const QRect rowRect = RowRect(list, row);
+        QVERIFY2(!rowRect.intersects(bar), qPrintable(QStringLiteral("row %1 at y %2-%3, bar at %4")
+                                                          .arg(row)
+                                                          .arg(rowRect.top())
+                                                          .arg(rowRect.bottom())
+                                                          .arg(bar.top())));
+        QVERIFY(list.viewport()->geometry().contains(rowRect));
     }
 
     // Export as CSV writes the shown rows, in the shown order, in the command line's form, to

@@ -175,6 +175,47 @@ private slots:
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("d\t\t\t\t\t\ta\\x09b\n"));
     }
 
+    // Ctrl+C copies what the menu's Copy does, which shows the key, as in the visitor list.
+    void copyKeyAsTheMenu() {
+        CVisitsWindow& window = Open(kWorkedExample, "10.0.0.1");
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTableView* table = window.Table();
+        table->selectRow(1);
+        // The menu runs its own loop: Copy is chosen from a timer.
+        QStringList entries;
+        QTimer chooser;
+        connect(&chooser, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* action : menu->actions()) {
+                const bool keyShown =
+                    !action->shortcut().isEmpty() && action->isShortcutVisibleInContextMenu();
+                entries << action->text() + (keyShown ? "\t" + action->shortcut().toString() : "");
+                if (action->text() == "&Copy")
+                    action->trigger();
+            }
+            menu->close();
+            chooser.stop();
+        });
+        chooser.start(10);
+        const QPoint cell = table->visualRect(table->model()->index(1, 0)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, cell,
+                                table->viewport()->mapToGlobal(cell));
+        QApplication::sendEvent(table->viewport(), &event);
+        QTRY_COMPARE(entries, QStringList({"&Copy\tCtrl+C", "Copy &All"}));
+        const QString menuCopy = QApplication::clipboard()->text();
+        QCOMPARE(menuCopy,
+                 QStringLiteral(
+                     "10/Oct/2000:14:00:00 -0700\tGET\t/b.html\tHTTP/1.0\t404\t\tAgent/1.0\n"));
+
+        QApplication::clipboard()->clear();
+        table->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(table));
+        QTest::keySequence(table, QKeySequence::Copy);
+        QCOMPARE(QApplication::clipboard()->text(), menuCopy);
+    }
+
     void nothingToShow_data() {
         QTest::addColumn<QByteArray>("xml");
         QTest::addColumn<QString>("host");
