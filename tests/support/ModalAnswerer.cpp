@@ -12,7 +12,7 @@ ModalAnswerer::ModalAnswerer(std::function<void(QWidget*)> onShown)
 
 void ModalAnswerer::Poll() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
+    if (!modal || !modal->isVisible() || m_leftOpen.contains(modal))
         return;
     SeenWindow window;
     window.className = QString::fromLatin1(modal->metaObject()->className());
@@ -27,7 +27,7 @@ void ModalAnswerer::Poll() {
     seen << window;
     if (m_onShown)
         m_onShown(modal);
-    if (!modal->isVisible())
+    if (!modal->isVisible() || m_leftOpen.contains(modal))
         return;
     if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->button(QMessageBox::Ok))
         box->button(QMessageBox::Ok)->click();

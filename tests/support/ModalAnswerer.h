@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -31,10 +32,14 @@ public:
     QList<SeenWindow> seen;
     // The texts of the message boxes seen, in order.
     QStringList Texts() const;
+    // For onShown: the window stays up, unanswered, until the program closes it (a question it
+    // withdraws); it is seen once.
+    void LeaveOpen(QWidget* modal) { m_leftOpen << modal; }
 
 private:
     void Poll();
 
     std::function<void(QWidget*)> m_onShown;
+    QList<QPointer<QWidget>> m_leftOpen;
     QTimer m_timer;
 };

@@ -18,6 +18,7 @@
 #include "Resource.h"
 #include "app/dialog/AboutDlg.h"
 #include "app/dialog/LinkControls.h"
+#include "app/dialog/ListNotice.h"
 #include "app/list/VisitorListCommands.h"
 #include "app/list/VisitorListModel.h"
 #include "app/options/OptionsDlg.h"
@@ -25,7 +26,6 @@
 #include "controls/LinkLabel.h"
 #include "controls/UrlSetting.h"
 #include "dialogkit/DataExchange.h"
-#include "dialogkit/MessageBox.h"
 #include "dialogkit/ResourceImages.h"
 #include "dialogkit/TextConversion.h"
 
@@ -92,10 +92,13 @@ bool CConverterDlg::OnInitDialog() {
     setWindowIcon(m_hIcon);
     m_linkProduct->SetUrl(UrlSetting(PRODUCT_LINK_URL));
     m_linkDescription->SetUrl(UrlSetting(PRODUCT_LINK_URL));
+    // The percentage, shown while a conversion runs, is written on the bar, not beside it.
+    m_progress->setAlignment(Qt::AlignCenter);
 
     m_listVisitors->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_listVisitors->setShowGrid(true);
     m_listVisitors->setModel(m_pVisitorModel);
+    m_pListNotice = new CListNotice(m_listVisitors);
     for (int column = 0; column < static_cast<int>(kColumnWidths.size()); ++column)
         m_listVisitors->horizontalHeader()->resizeSection(
             column, kColumnWidths[static_cast<std::size_t>(column)]);
@@ -174,6 +177,7 @@ void CConverterDlg::SetTotals(const QString& visits, const QString& pages,
 void CConverterDlg::ShowConverting(bool bConverting) {
     const QString title = ToQString(kConverterDialogTemplate.caption);
     setWindowTitle(bConverting ? title + QStringLiteral(" \u2014 converting") : title);
+    m_progress->setTextVisible(bConverting);
     if (bConverting)
         m_progress->setCursor(Qt::WaitCursor);
     else
@@ -207,14 +211,4 @@ void CConverterDlg::OnOptions() {
 
 void CConverterDlg::ShowConversionChoices() {
     setToolTip(ConversionChoicesSummary(m_conversionChoices));
-}
-
-void CConverterDlg::done(int result) {
-    // Escape may have been meant for something else; an hour's conversion is not thrown away
-    // on a single key.
-    if (m_bBusy && !AskYesNo(this, QStringLiteral("A conversion is running. Stop it and quit?")))
-        return;
-    m_job.Stop();
-    m_analysis.Stop();
-    CDialog::done(result);
 }

@@ -22,6 +22,8 @@
 
 class CLinkBanner;
 class CLinkLabel;
+class CListNotice;
+class CQuestionBox;
 class CVisitorListModel;
 class QMenu;
 class QProgressBar;
@@ -41,7 +43,8 @@ public:
     // access logs in the source field are read, in order, as one log.
     void OnConvert();
     // Button Analize: reads the visitor log named in its field on a thread of its own, then
-    // shows its totals and visitors together. A file that cannot be read, or is no visitor log,
+    // shows its totals and visitors together; meanwhile the list is empty and says
+    // "Reading...", and the totals are blank. A file that cannot be read, or is no visitor log,
     // empties the list, sets the totals to "0" and is told in a box. Ignored while one runs.
     void OnAnalize();
     // Double-click, Enter or "Show Visits" on a row of the list: a window with that visitor's
@@ -70,8 +73,11 @@ public:
     // Ids 16 to 31 open the About box, 32 to 47 the Options window; the others are the system's.
     void OnSysCommand(unsigned nID) override;
 
-    // Ends the dialog. While a conversion runs the user is asked first, and a Yes stops it and
-    // waits for it; a running analysis is waited for.
+    // Ends the dialog; a running analysis is waited for. While a conversion runs the user is
+    // asked first whether to stop it and keep the window (which then says so), stop it and
+    // quit, or let it continue; a stopped conversion writes nothing. The question is withdrawn
+    // when the conversion comes to its end while it is open. Once the conversion is at its save
+    // it cannot be stopped, and closing is ignored: its end is shown next.
     void done(int result) override;
     bool IsAnalyzing() const { return m_analysis.IsRunning(); }
     // Whether a conversion runs, from the press of Convert until its worker has ended.
@@ -134,19 +140,34 @@ private:
                                  const QString& kilobytes);
     Q_INVOKABLE void ApplySkippedLines(qint64 count, const QString& details);
     Q_INVOKABLE void ApplyLogOrderWarnings(const QString& warnings);
-    // Blocking calls from the worker; both return at once while the window closes. The
-    // question's answer comes back in m_bReplaceConfirmed.
-    Q_INVOKABLE void ReportConversionDone(const QString& outputPath);
+    // Blocking calls from the worker; they return at once while the window closes. The save
+    // begins only once BeginSave, or AskReplaceNonVisitorLog for a file that is no visitor log,
+    // has let it in m_bSaveConfirmed: on this thread, where a stop is asked for, so that the two
+    // come in one order and no stop is agreed to for a conversion already saving.
+    Q_INVOKABLE void BeginSave(const QString& outputPath);
     Q_INVOKABLE void AskReplaceNonVisitorLog(const QString& outputPath);
+    Q_INVOKABLE void ReportConversionDone(const QString& outputPath);
+    // The conversion has come to its save: it can no longer be stopped, and the question to
+    // stop it goes, as its answer would no longer be true.
+    void EnterCompletion();
     // Once the worker has ended: busy goes down, and a failure or a kept file empties the bar.
     void OnConversionEnded();
-    // The wait cursor over the bar and the title's " — converting" while a conversion runs.
+    enum class StopAnswer { StopConversion, StopAndQuit, Continue };
+    // The question done asks while a conversion runs; a stop is asked for as it is answered.
+    // Continue also when the question was withdrawn.
+    StopAnswer AskToStopConversion();
+    void WithdrawStopQuestion();
+    void ShowConversionStopped();
+    // The wait cursor and the percentage over the bar and the title's " — converting" while a
+    // conversion runs.
     void ShowConverting(bool bConverting);
     // Once Analize's thread has ended: its totals and rows, or the warning.
     void ShowAnalysis(const std::string& path);
     // The list menu's entries of this window: Show Visits, Overview....
     void AddVisitorEntries(QMenu& menu);
     void SetTotals(const QString& visits, const QString& pages, const QString& kilobytes);
+    // The busy cursor, and "Reading..." over the emptied list, while Analize reads.
+    void ShowAnalyzing(bool bAnalyzing);
     void ClearPendingResults();
     // The window's tooltip names the choices a Convert would use.
     void ShowConversionChoices();
@@ -158,6 +179,7 @@ private:
                     const QString& defaultSuffix);
 
     CVisitorListModel* m_pVisitorModel = nullptr;
+    CListNotice* m_pListNotice = nullptr;
     QMetaObject::Connection m_focusWatch; // the default button follows the focus
     mutable std::mutex m_exchangeMutex;
     // Written by the worker, read once it has been joined: the user kept a file that is no
@@ -177,6 +199,11 @@ private:
     VisitorLogSummary m_analysisResult;
     // The visitor log the list shows; "" while it shows none.
     std::string m_strListedLog;
-    std::atomic<bool> m_bReplaceConfirmed{false};
+    std::atomic<bool> m_bSaveConfirmed{false};
+    // From BeginSave or AskReplaceNonVisitorLog until the worker has ended: the conversion can
+    // no longer be stopped. Interface thread.
+    bool m_bCompleting = false;
+    // The question to stop the conversion, while it is open.
+    CQuestionBox* m_pStopQuestion = nullptr;
     int m_nProgressShift = 0; // progress values are shifted right to fit the bar's int range
 };

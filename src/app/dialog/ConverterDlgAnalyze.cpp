@@ -6,6 +6,7 @@
 #include "Resource.h"
 #include "app/common/WindowMessages.h"
 #include "app/dialog/ConverterDlg.h"
+#include "app/dialog/ListNotice.h"
 #include "app/list/VisitorListModel.h"
 #include "dialogkit/MessageBox.h"
 #include "dialogkit/TextConversion.h"
@@ -17,8 +18,10 @@ void CConverterDlg::OnAnalize() {
         return;
     m_pVisitorModel->DeleteAllItems();
     m_strListedLog.clear();
+    // The last file's figures would pass for this one's until it has been read.
+    SetTotals({}, {}, {});
     const std::string path = m_strXmlLog;
-    setCursor(Qt::BusyCursor);
+    ShowAnalyzing(true);
     const bool started = m_analysis.Start(
         [this, path] {
             try {
@@ -31,11 +34,20 @@ void CConverterDlg::OnAnalize() {
         },
         [this, path] { ShowAnalysis(path); });
     if (!started)
+        ShowAnalyzing(false);
+}
+
+void CConverterDlg::ShowAnalyzing(bool bAnalyzing) {
+    if (bAnalyzing)
+        setCursor(Qt::BusyCursor);
+    else
         unsetCursor();
+    m_pListNotice->setText(QStringLiteral("Reading..."));
+    m_pListNotice->setVisible(bAnalyzing);
 }
 
 void CConverterDlg::ShowAnalysis(const std::string& path) {
-    unsetCursor();
+    ShowAnalyzing(false);
     // The rows are copied out; the document would otherwise stay as large as the file.
     m_xmlAnalyze.InitDocument();
     VisitorLogSummary summary = std::exchange(m_analysisResult, {});

@@ -69,7 +69,10 @@ void CConverterDlg::ConvertThreadProc(const std::vector<std::string>& sourceLogs
 }
 
 void CConverterDlg::OnConversionEnded() {
+    // Asked too late: the ending below is the answer.
+    WithdrawStopQuestion();
     m_bBusy = false;
+    m_bCompleting = false;
     ShowConverting(false);
     // Results not yet shown belong to a visitor log that was never written.
     ClearPendingResults();
@@ -127,12 +130,12 @@ std::optional<std::string> CConverterDlg::OutputPath() {
     SetProgressRange(100);
     SetProgressPos(100);
     const std::string outputPath = OutputPathForWorker();
-    if (WouldReplaceNonVisitorLog(outputPath)) {
-        m_job.CallAndWait(this, "AskReplaceNonVisitorLog", ToQString(outputPath));
-        if (!m_bReplaceConfirmed) {
-            m_bSaveDeclined = true;
-            return std::nullopt;
-        }
+    m_job.CallAndWait(
+        this, WouldReplaceNonVisitorLog(outputPath) ? "AskReplaceNonVisitorLog" : "BeginSave",
+        ToQString(outputPath));
+    if (!m_bSaveConfirmed) {
+        m_bSaveDeclined = true;
+        return std::nullopt;
     }
     return outputPath;
 }
@@ -158,13 +161,25 @@ void CConverterDlg::CompleteConversion(const SaveOutcome& outcome) {
     m_job.CallAndWait(this, "ReportConversionDone", ToQString(outcome.path));
 }
 
+void CConverterDlg::BeginSave(const QString& /*outputPath*/) {
+    EnterCompletion();
+    m_bSaveConfirmed = !m_job.IsStopRequested();
+    m_job.CallReturned();
+}
+
 void CConverterDlg::AskReplaceNonVisitorLog(const QString& outputPath) {
+    EnterCompletion();
     // Closing the window answers No: nothing is written.
-    m_bReplaceConfirmed =
+    m_bSaveConfirmed =
         !m_job.IsStopRequested() &&
         AskYesNo(this, QStringLiteral("\u201C%1\u201D exists and is not a visitor log. Replace it?")
                            .arg(outputPath));
     m_job.CallReturned();
+}
+
+void CConverterDlg::EnterCompletion() {
+    m_bCompleting = true;
+    WithdrawStopQuestion();
 }
 
 void CConverterDlg::ReportConversionDone(const QString& outputPath) {

@@ -1,5 +1,6 @@
 // The Convert command: the whole road with a real log, the checks before the worker starts,
-// failures, and closing the window while a conversion runs.
+// failures, and closing the window while a conversion runs: the question whether to stop it, and
+// its withdrawal when the conversion ends first.
 
 #include <QtTest>
 
@@ -7,8 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QDir>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -26,6 +30,48 @@ namespace {
 
 const QString kConverted = QStringLiteral("Apache Log Converted to XML!");
 const QString kEmptyInput = QStringLiteral("Empty Input parameters!");
+const QString kStopQuestion = QStringLiteral("A conversion is running. Stop it?");
+const QString kStopped = QStringLiteral("The conversion was stopped; nothing was written.");
+const QStringList kStopAnswers{"Stop Conversion", "Stop and Quit", "Continue"};
+
+QString ReplaceQuestion(const QString& path) {
+    return QStringLiteral("\u201C%1\u201D exists and is not a visitor log. Replace it?").arg(path);
+}
+
+// The texts of a box's buttons, left to right.
+QStringList ButtonTexts(const QMessageBox& box) {
+    QList<QAbstractButton*> buttons = box.buttons();
+    std::sort(buttons.begin(), buttons.end(),
+              [](const QAbstractButton* a, const QAbstractButton* b) { return a->x() < b->x(); });
+    QStringList texts;
+    for (const QAbstractButton* button : buttons)
+        texts << button->text();
+    return texts;
+}
+
+QAbstractButton* ButtonWithText(const QMessageBox& box, const QString& text) {
+    for (QAbstractButton* button : box.buttons())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+// A gzip file whose deflate data ends, cut short, after one stored block holding lines: its
+// lines are read before the conversion fails.
+QByteArray CutShortGzip(const QByteArray& lines) {
+    QByteArray bytes("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    const auto length = static_cast<quint16>(lines.size());
+    bytes += '\x00'; // a stored block, not the last
+    for (const quint16 half : {length, static_cast<quint16>(~length)}) {
+        bytes += static_cast<char>(half & 0xFF);
+        bytes += static_cast<char>(half >> 8);
+    }
+    return bytes + lines;
+}
+
+QProgressBar* Bar(const CConverterDlg& dlg) {
+    return DlgItem<QProgressBar>(dlg, IDC_PROGRESS);
+}
 
 void Convert(CConverterDlg& dlg, const QString& source, const QString& output) {
     TypeInto(dlg, IDC_SOURCE_LOG, source);
@@ -57,9 +103,12 @@ private slots:
         const QString output = TestPath("visitors.xml");
         int barWhileBoxUp = -1;
         int barMaximumWhileBoxUp = -1;
+        QString barTextWhileBoxUp;
         ModalAnswerer answerer([&](QWidget*) {
             barWhileBoxUp = DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->value();
             barMaximumWhileBoxUp = DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->maximum();
+            if (Bar(Dlg())->isTextVisible())
+                barTextWhileBoxUp = Bar(Dlg())->text();
         });
 
         Convert(Dlg(), log, output);
@@ -79,6 +128,8 @@ private slots:
 
         QCOMPARE(barMaximumWhileBoxUp, 100);
         QCOMPARE(barWhileBoxUp, 100);
+        QCOMPARE(barTextWhileBoxUp, QStringLiteral("100%"));
+        QVERIFY(!Bar(Dlg())->isTextVisible());
         QCOMPARE(DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->value(),
                  DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->maximum());
         QCOMPARE(DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->maximum(), 100);
@@ -316,7 +367,8 @@ private slots:
     }
 
     // A second Convert while one runs is ignored without a word, but the fields still reach the
-    // members: the running conversion then saves under the new output path.
+    // members: the running conversion then saves under the new output path. While it runs, the
+    // bar shows its percentage on itself.
     void convertWhileBusy() {
         const QString log = WorkedExampleLog();
         ConversionGate gate(Dlg());
@@ -330,6 +382,9 @@ private slots:
         QVERIFY(Dlg().IsConverting());
         QCOMPARE(Dlg().windowTitle(), QStringLiteral("Tallyvane \u2014 converting"));
         QCOMPARE(DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->cursor().shape(), Qt::WaitCursor);
+        QVERIFY(Bar(Dlg())->isTextVisible());
+        QTRY_COMPARE(Bar(Dlg())->text(), QStringLiteral("0%"));
+        QCOMPARE(Bar(Dlg())->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 
         gate.Open();
         QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsConverting(), 20000);
@@ -339,6 +394,7 @@ private slots:
         QCOMPARE(ControlText(Dlg(), IDC_XML_LOG), TestPath("second.xml"));
         QCOMPARE(Dlg().windowTitle(), QStringLiteral("Tallyvane"));
         QVERIFY(!DlgItem<QProgressBar>(Dlg(), IDC_PROGRESS)->testAttribute(Qt::WA_SetCursor));
+        QVERIFY(!Bar(Dlg())->isTextVisible());
     }
 
     // Each failure is told in one sentence that names the file, in typographic quotes, and the
@@ -514,26 +570,28 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
-    // While a conversion runs, every way of closing the window asks first. Yes stops the
-    // conversion and closes without writing anything; No lets it go on to its end. Destroying
-    // the window (the program ending) stops it without a question.
-    void quitWhileConverting_data() {
+    // While a conversion runs, every way of closing the window asks first, with three answers.
+    // Stop Conversion stops it and keeps the window, which says that nothing was written, with
+    // the bar emptied, and the next Convert runs; Stop and Quit stops it and closes the window;
+    // Continue, also Escape on the question, lets it go on to its end. Nothing is written by a
+    // stopped conversion. Destroying the window (the program ending) stops it without a question.
+    void stopWhileConverting_data() {
         QTest::addColumn<bool>("atCompletion");
         QTest::addColumn<QString>("how");
-        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("answer"); // a button's text, or Escape
         for (const bool atCompletion : {false, true}) {
             const char* where = atCompletion ? "before completion" : "while reading";
-            for (const char* how : {"close box", "Escape", "system menu Close"}) {
-                QTest::addRow("%s, %s, Yes", where, how) << atCompletion << QString(how) << true;
-                QTest::addRow("%s, %s, No", where, how) << atCompletion << QString(how) << false;
-            }
-            QTest::addRow("%s, destroyed", where) << atCompletion << "destroyed" << true;
+            for (const char* how : {"close box", "Escape", "system menu Close"})
+                for (const QString& answer : kStopAnswers + QStringList{"Escape"})
+                    QTest::addRow("%s, %s, %s", where, how, qPrintable(answer))
+                        << atCompletion << QString(how) << answer;
+            QTest::addRow("%s, destroyed", where) << atCompletion << "destroyed" << QString();
         }
     }
-    void quitWhileConverting() {
+    void stopWhileConverting() {
         QFETCH(bool, atCompletion);
         QFETCH(QString, how);
-        QFETCH(bool, yes);
+        QFETCH(QString, answer);
         const QString log = WorkedExampleLog();
         ConversionGate gate(Dlg(), atCompletion ? CConversionJob::Checkpoint::Completing
                                                 : CConversionJob::Checkpoint::Reading);
@@ -541,11 +599,17 @@ private slots:
         QStringList questions;
         ModalAnswerer answerer([&](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
-            if (!box || !box->button(QMessageBox::Yes))
+            if (!box || box->text() != kStopQuestion)
                 return;
             questions << box->text();
-            QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
-            box->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+            QCOMPARE(box->informativeText(),
+                     QStringLiteral("A stopped conversion writes nothing."));
+            QCOMPARE(ButtonTexts(*box), kStopAnswers);
+            QCOMPARE(box->defaultButton()->text(), QStringLiteral("Continue"));
+            if (answer == "Escape")
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                ButtonWithText(*box, answer)->click();
         });
         Convert(Dlg(), log, TestPath("out.xml"));
         QTRY_VERIFY(gate.Reached());
@@ -559,18 +623,32 @@ private slots:
         else
             DestroyDialog();
 
+        const QStringList nothingWritten{"access.log"};
         if (how == "destroyed") {
-            QVERIFY(questions.isEmpty());
-        } else {
-            QCOMPARE(questions, QStringList{"A conversion is running. Stop it and quit?"});
-            QCOMPARE(Dlg().isVisible(), !yes);
+            QVERIFY(answerer.seen.isEmpty());
+            QCOMPARE(QDir(TestFolder()).entryList(QDir::Files), nothingWritten);
+            return;
         }
-        if (yes) {
-            if (how != "destroyed")
-                QVERIFY(!Dlg().IsConverting());
-            QCOMPARE(answerer.Texts(), questions);
-            QCOMPARE(QDir(TestFolder()).entryList(QDir::Files | QDir::NoDotAndDotDot),
-                     QStringList{"access.log"});
+        QCOMPARE(questions, QStringList{kStopQuestion});
+        QCOMPARE(Dlg().isVisible(), answer != "Stop and Quit");
+        if (answer == "Stop and Quit" || answer == "Stop Conversion") {
+            QVERIFY(!Dlg().IsConverting());
+            QCOMPARE(QDir(TestFolder()).entryList(QDir::Files), nothingWritten);
+            if (answer == "Stop and Quit") {
+                QCOMPARE(answerer.Texts(), questions);
+                return;
+            }
+            QCOMPARE(answerer.Texts(), questions + QStringList{kStopped});
+            QCOMPARE(Bar(Dlg())->value(), Bar(Dlg())->minimum());
+            QVERIFY(!Bar(Dlg())->isTextVisible());
+            QCOMPARE(Dlg().windowTitle(), QStringLiteral("Tallyvane"));
+            QCOMPARE(Totals(Dlg()), QStringList({"0", "0", "0"}));
+            // The window is at rest: the next Convert runs to its end.
+            gate.Open();
+            Convert(Dlg(), log, TestPath("out.xml"));
+            QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsConverting(), 20000);
+            QCOMPARE(answerer.Texts(), questions + QStringList({kStopped, kConverted}));
+            QCOMPARE(RootTotals(TestPath("out.xml")), QStringList({"3", "5", "8"}));
             return;
         }
         QVERIFY(Dlg().IsConverting());
@@ -582,6 +660,83 @@ private slots:
         QTest::keyClick(&Dlg(), Qt::Key_Escape);
         QVERIFY(!Dlg().isVisible());
         QCOMPARE(answerer.Texts(), questions + QStringList{kConverted});
+    }
+
+    // The question to stop never outlives the conversion: when the conversion comes to its end
+    // while the question is open, the question goes unanswered and the end is shown as usual,
+    // never on top of it. Once saving, the conversion can no longer be stopped, and closing
+    // then asks nothing.
+    void stopQuestionWithdrawn_data() {
+        QTest::addColumn<QString>("how");       // how the conversion ends
+        QTest::addColumn<QStringList>("after"); // the boxes after the question; %1: the folder
+        QTest::addColumn<bool>("written");
+        QTest::newRow("saved") << "saved" << QStringList{kConverted} << true;
+        QTest::newRow("replace asked, closed meanwhile, Yes")
+            << "replace asked" << QStringList{ReplaceQuestion("%1/out.xml"), kConverted} << true;
+        QTest::newRow("reading fails")
+            << "reading fails"
+            << QStringList{"Cannot read the access log \u201C%1/access.log.gz\u201D: the "
+                           "compressed data is cut short."}
+            << false;
+    }
+    void stopQuestionWithdrawn() {
+        QFETCH(QString, how);
+        QFETCH(QStringList, after);
+        QFETCH(bool, written);
+        QString log = WorkedExampleLog();
+        if (how == "reading fails") {
+            QFile whole(log);
+            QVERIFY(whole.open(QIODevice::ReadOnly));
+            log = WriteTestFile("access.log.gz", CutShortGzip(whole.readAll()));
+        }
+        if (how == "replace asked")
+            WriteTestFile("out.xml", "my notes\n");
+        ConversionGate gate(Dlg(), how == "reading fails" ? CConversionJob::Checkpoint::Reading
+                                                          : CConversionJob::Checkpoint::Completing);
+        QVERIFY(QTest::qWaitForWindowActive(&Dlg()));
+        QPointer<QWidget> question;
+        ModalAnswerer answerer([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box && box->text() == kStopQuestion) {
+                // Left unanswered while the conversion goes on to its end.
+                question = box;
+                answerer.LeaveOpen(box);
+                gate.Open();
+            } else if (box && box->button(QMessageBox::Yes)) {
+                // Past stopping: closing now asks nothing and closes nothing.
+                Dlg().close();
+                box->button(QMessageBox::Yes)->click();
+            }
+        });
+        // Should the question outlive the conversion, it is answered after all: the test fails,
+        // never hangs.
+        bool outlived = false;
+        QTimer lastResort;
+        lastResort.setSingleShot(true);
+        connect(&lastResort, &QTimer::timeout, [&] {
+            outlived = !question.isNull();
+            if (outlived)
+                QTest::keyClick(question, Qt::Key_Escape);
+        });
+        Convert(Dlg(), log, TestPath("out.xml"));
+        QTRY_VERIFY(gate.Reached());
+
+        lastResort.start(20000);
+        QTest::keyClick(&Dlg(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsConverting(), 20000);
+
+        QVERIFY(!outlived);
+        QVERIFY(question.isNull()); // withdrawn, and gone with the question's call
+        QStringList expected{kStopQuestion};
+        for (QString text : after)
+            expected << text.replace("%1", TestFolder());
+        QCOMPARE(answerer.Texts(), expected);
+        QVERIFY(Dlg().isVisible());
+        if (written)
+            QCOMPARE(RootTotals(TestPath("out.xml")), QStringList({"3", "5", "8"}));
+        else
+            QVERIFY(!QFile::exists(TestPath("out.xml")));
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     // A named pipe without a writer keeps the conversion waiting, and closing the window stops
@@ -606,8 +761,8 @@ private slots:
         });
         ModalAnswerer answerer([](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
-            if (box && box->button(QMessageBox::Yes))
-                box->button(QMessageBox::Yes)->click();
+            if (box && box->text() == kStopQuestion)
+                ButtonWithText(*box, QStringLiteral("Stop and Quit"))->click();
         });
         Convert(Dlg(), TestPath("pipe.log"), TestPath("out.xml"));
         // Asked again and again whether to stop, with no line read: the conversion waits.
@@ -616,7 +771,7 @@ private slots:
         Dlg().close();
         QVERIFY(!Dlg().IsConverting());
         QVERIFY(!writerNeeded);
-        QCOMPARE(answerer.Texts(), QStringList{"A conversion is running. Stop it and quit?"});
+        QCOMPARE(answerer.Texts(), QStringList{kStopQuestion});
         QVERIFY(!QFile::exists(TestPath("out.xml")));
     }
 };

@@ -193,6 +193,18 @@ QStringList Totals(const CConverterDlg& dlg) {
             ControlText(dlg, IDC_TOTAL_KB)};
 }
 
+// What the list says over its rows, while it says anything.
+QString ListNotice(const CConverterDlg& dlg) {
+    const QTableView* list = DlgItem<QTableView>(dlg, IDC_VISITOR_LIST);
+    const auto* notice = list->viewport()->findChild<QLabel*>(QStringLiteral("visitorListNotice"));
+    if (!notice || !notice->isVisible())
+        return {};
+    // Across the middle of the rows area.
+    if (notice->geometry() != list->viewport()->rect() || !(notice->alignment() & Qt::AlignCenter))
+        return QStringLiteral("misplaced: ") + notice->text();
+    return notice->text();
+}
+
 // Types the path and presses Analize, then waits for the analysis to end.
 void Analyze(CConverterDlg& dlg, const QString& path) {
     TypeInto(dlg, IDC_XML_LOG, path);
@@ -475,8 +487,10 @@ private slots:
         QVERIFY2(qAbs(shown - permille) <= 1, qPrintable(QString::number(shown)));
     }
 
-    // Each case first shows the sample visitor log, then analyses the case's file. A file that
-    // cannot be shown is told, and its totals are not left beside the emptied list.
+    // Each case first shows the sample visitor log, then analyses the case's file. While it is
+    // read, the list is empty and says "Reading...", and the totals are blank: the sample's
+    // would pass for its own. A file that cannot be shown is told, and its totals are not left
+    // beside the emptied list.
     void analyze_data() {
         QTest::addColumn<QByteArray>("content"); // null: no such file
         QTest::addColumn<QStringList>("totals");
@@ -511,8 +525,18 @@ private slots:
         Analyze(Dlg(), sample);
         QCOMPARE(Totals(Dlg()), QStringList({"4", "9", "12"}));
         QCOMPARE(ListRows(Dlg()), kVisitorLogRows);
+        QCOMPARE(ListNotice(Dlg()), QString());
 
-        Analyze(Dlg(), path);
+        TypeInto(Dlg(), IDC_XML_LOG, path);
+        Click(Dlg(), IDC_ANALIZE);
+        // The reading's end comes through the event loop, which has not run since the click.
+        QVERIFY(Dlg().IsAnalyzing());
+        QCOMPARE(ListRows(Dlg()), Rows{});
+        QCOMPARE(ListNotice(Dlg()), QStringLiteral("Reading..."));
+        QCOMPARE(Totals(Dlg()), QStringList({"", "", ""}));
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsAnalyzing(), 20000);
+
+        QCOMPARE(ListNotice(Dlg()), QString());
         QCOMPARE(Totals(Dlg()), totals);
         QCOMPARE(ListRows(Dlg()), rows);
         const QStringList warnings =
