@@ -25,6 +25,8 @@ CVisitsWindow::CVisitsWindow(const std::string& visitorLog, const std::string& h
       m_pModel(new CVisitsModel(this)), m_pTable(new QTableView(this)),
       m_pStatus(new QLabel(tr("Reading..."), this)) {
     setWindowTitle(tr("Visits of %1").arg(ToQString(host)));
+    // The status names the host, which the log wrote: "<b>" in it is not markup.
+    m_pStatus->setTextFormat(Qt::PlainText);
     m_pTable->setModel(m_pModel);
     m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
