@@ -2,15 +2,17 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
 #include <QTableView>
 
-#include "analyze/VisitorCsv.h"
 #include "analyze/TabSeparatedText.h"
+#include "analyze/VisitorCsv.h"
 #include "app/common/NumberText.h"
+#include "app/common/ProposedFileName.h"
 #include "app/common/WindowMessages.h"
 #include "app/list/ListFilterBar.h"
 #include "app/list/VisitorListModel.h"
@@ -99,6 +101,10 @@ std::unique_ptr<QMenu> CVisitorListCommands::CreateHeadingMenu() {
     return menu;
 }
 
+void CVisitorListCommands::SetListedLog(std::function<QString()> listedLog) {
+    m_listedLog = std::move(listedLog);
+}
+
 void CVisitorListCommands::SortByFileOrder() {
     m_list->sortByColumn(-1, Qt::AscendingOrder);
 }
@@ -117,8 +123,8 @@ void CVisitorListCommands::ApplyFilter(const QString& text) {
 }
 
 void CVisitorListCommands::UpdateCount() {
-    m_filterBar->SetCount(GroupedNumber(m_model->ShownOrder().size()) +
-                          QStringLiteral(" of ") + HostCountText(m_model->Rows().size()));
+    m_filterBar->SetCount(GroupedNumber(m_model->ShownOrder().size()) + QStringLiteral(" of ") +
+                          HostCountText(m_model->Rows().size()));
 }
 
 void CVisitorListCommands::CopySelectedRow() {
@@ -136,8 +142,12 @@ void CVisitorListCommands::CopyAllRows() {
 }
 
 void CVisitorListCommands::ExportCsv() {
-    const FileDialogRequest request{FileDialogMode::Save, QStringLiteral("CSV Files (*.csv)"),
-                                    QStringLiteral("csv"), m_exportFolder()};
+    FileDialogRequest request{FileDialogMode::Save, QStringLiteral("CSV Files (*.csv)"),
+                              QStringLiteral("csv"), m_exportFolder()};
+    if (const QString log = m_listedLog ? m_listedLog() : QString(); !log.isEmpty()) {
+        request.startFolder = QFileInfo(log).absolutePath();
+        request.proposedName = ProposedFileName(log, {}, QStringLiteral("csv"));
+    }
     const std::optional<QString> chosen = ChooseFile(m_owner, request);
     if (!chosen)
         return;

@@ -30,6 +30,9 @@ public:
     std::unique_ptr<QMenu> CreateListMenu();
     // addEntries puts the window's own entries at the top of every list menu.
     void SetWindowEntries(std::function<void(QMenu&)> addEntries);
+    // listedLog gives the path of the visitor log the list shows: Export as CSV then offers a
+    // name beside it ("visitors.csv" for visitors.xml) instead of none in the export folder.
+    void SetListedLog(std::function<QString()> listedLog);
     // The heading's context menu: Sort by file order.
     std::unique_ptr<QMenu> CreateHeadingMenu();
 
@@ -54,6 +57,7 @@ private:
     CVisitorListModel* m_model;
     QWidget* m_owner;
     std::function<QString()> m_exportFolder;
+    std::function<QString()> m_listedLog;
     CListFilterBar* m_filterBar;
     std::function<void(QMenu&)> m_addWindowEntries;
 };

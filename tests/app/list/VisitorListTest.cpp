@@ -272,10 +272,14 @@ private slots:
                                 "b.example\t9\t2\t100\t10/Oct/2000:22:00:00 +0200\n"));
     }
 
-    // Export as CSV writes the shown rows, in the shown order, in the command line's form, to
-    // the file chosen; a ".csv" suffix is asked for.
+    // Export as CSV offers a name beside the visitor log the list shows, and writes the shown
+    // rows, in the shown order, in the command line's form, to the file chosen; a ".csv" suffix
+    // is asked for.
     void exportCsv() {
         ShowVisitorLog();
+        // Listed from another folder than the one the export folder names.
+        const QString listedLog = TestPath("site/2024.access.xml");
+        Commands().SetListedLog([listedLog] { return listedLog; });
         ClickHeading(Dlg(), 3);
         Commands().OpenFilter(QStringLiteral("example"));
         const QString path = TestPath("visitors.csv");
@@ -290,7 +294,8 @@ private slots:
 
         QCOMPARE(asked.mode, FileDialogMode::Save);
         QCOMPARE(asked.defaultSuffix, QStringLiteral("csv"));
-        QCOMPARE(asked.startFolder, TestFolder());
+        QCOMPARE(QDir(asked.startFolder).filePath(asked.proposedName),
+                 TestPath("site/2024.access.csv"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(),
