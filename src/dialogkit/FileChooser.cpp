@@ -23,6 +23,8 @@ std::optional<QStringList> AskUser(QWidget* pOwner, const FileDialogRequest& req
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.startFolder.isEmpty())
         dialog.setDirectory(request.startFolder);
+    if (!request.proposedName.isEmpty())
+        dialog.selectFile(request.proposedName);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     QStringList files = dialog.selectedFiles();

@@ -19,6 +19,8 @@ struct FileDialogRequest {
     QString defaultSuffix;
     // The folder the chooser opens in; empty for Qt's choice.
     QString startFolder;
+    // The name the chooser offers in startFolder for a file to write; empty for none.
+    QString proposedName = {};
 };
 
 // Asks the user for a file: its full path, or nothing when the chooser is cancelled. The name

@@ -17,7 +17,8 @@
 
 namespace {
 
-// Types a name into the chooser and accepts it, answers its question with reply, and cancels
+// Types a name into the chooser (a null name: leaves what it offers) and accepts it, answers
+// its question with reply, and cancels
 // the chooser when it stays up after that, as a user who gives up does. A chooser that ignores
 // its answer is cancelled after a second, which fails the test.
 class ChooserUser : public QObject {
@@ -41,7 +42,8 @@ private:
         } else if (auto* chooser = qobject_cast<QFileDialog*>(modal);
                    chooser && chooser->isVisible()) {
             if (!m_typed) {
-                chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(m_name);
+                if (!m_name.isNull())
+                    chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(m_name);
                 m_typed = true;
                 // As the Save or Open button does; queued, since the chooser asks its question
                 // from inside, and this poll must be free to answer it.
@@ -79,17 +81,21 @@ private slots:
         QTest::newRow("Save: report.txt unchanged")
             << true << QString() << "report.txt" << none << QString() << "report.txt";
         QTest::newRow("Save: a dot in the folder is no extension")
-            << true << "logs.old/other" << "logs.old/report" << none << QString()
-            << "logs.old/report.xml";
+            << true << "logs.old/other"
+            << "logs.old/report" << none << QString() << "logs.old/report.xml";
         QTest::newRow("Save over report.xml: replace")
-            << true << "report.xml" << "report" << QMessageBox::Yes << "report.xml"
+            << true << "report.xml"
+            << "report" << QMessageBox::Yes << "report.xml"
             << "report.xml";
         QTest::newRow("Save over report.xml: keep it, give up")
-            << true << "report.xml" << "report" << QMessageBox::No << "report.xml" << QString();
+            << true << "report.xml"
+            << "report" << QMessageBox::No << "report.xml" << QString();
         QTest::newRow("Save: only report exists, nothing to replace")
-            << true << "report" << "report" << none << QString() << "report.xml";
+            << true << "report"
+            << "report" << none << QString() << "report.xml";
         QTest::newRow("Open: access_log unchanged")
-            << false << "access_log" << "access_log" << none << QString() << "access_log";
+            << false << "access_log"
+            << "access_log" << none << QString() << "access_log";
         QTest::newRow("Open: no suffix for a file to read")
             << false << QString() << "report" << none << QString() << "report";
     }
@@ -119,6 +125,22 @@ private slots:
         if (!question.isEmpty())
             QVERIFY2(user.questions[0].contains(question), qPrintable(user.questions[0]));
         QCOMPARE(user.gaveUp, chosen.isEmpty());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Accepted as it opens, the chooser for a file to write returns the name it was asked to
+    // offer, in the folder it opened in.
+    void proposedName() {
+        QTemporaryDir dir;
+        const FileDialogRequest request{FileDialogMode::Save, QStringLiteral("CSV Files (*.csv)"),
+                                        QStringLiteral("csv"), dir.path(),
+                                        QStringLiteral("visitors.csv")};
+        ChooserUser user(QString(), QMessageBox::NoButton);
+
+        const std::optional<QString> result = ChooseFile(nullptr, request);
+
+        QCOMPARE(result.value_or(QString()), dir.filePath(QStringLiteral("visitors.csv")));
+        QVERIFY(user.questions.isEmpty());
         QVERIFY(!QApplication::activeModalWidget());
     }
 };

@@ -1,7 +1,6 @@
 #include "app/dialog/ConverterDlg.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -102,9 +101,8 @@ bool CConverterDlg::OnInitDialog() {
     for (int column = 0; column < static_cast<int>(kColumnWidths.size()); ++column)
         m_listVisitors->horizontalHeader()->resizeSection(
             column, kColumnWidths[static_cast<std::size_t>(column)]);
-    auto* listCommands = new CVisitorListCommands(m_listVisitors, m_pVisitorModel, this, [this] {
-        return QFileInfo(ToQString(m_strXmlLog)).absolutePath();
-    });
+    auto* listCommands = new CVisitorListCommands(m_listVisitors, m_pVisitorModel, this,
+                                                  [this] { return ToQString(m_strListedLog); });
     listCommands->SetWindowEntries([this](QMenu& menu) { AddVisitorEntries(menu); });
 
     const std::array<std::pair<int, void (CConverterDlg::*)()>, 7> commands{{

@@ -2,18 +2,26 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShortcut>
 #include <QTableView>
 
+<<<<<<< HEAD
 #include <algorithm>
 
 #include "analyze/TabSeparatedText.h"
 #include "analyze/VisitorCsv.h"
 #include "app/common/NumberText.h"
 #include "app/common/TableCopyCommand.h"
+=======
+#include "analyze/TabSeparatedText.h"
+#include "analyze/VisitorCsv.h"
+#include "app/common/NumberText.h"
+#include "app/common/ProposedFileName.h"
+>>>>>>> wt-charts
 #include "app/common/WindowMessages.h"
 #include "app/list/ListFilterBar.h"
 #include "app/list/VisitorListModel.h"
@@ -35,9 +43,9 @@ bool TypesFilterText(const QKeyEvent& key) {
 } // namespace
 
 CVisitorListCommands::CVisitorListCommands(QTableView* pList, CVisitorListModel* pModel,
-                                           QWidget* pOwner, std::function<QString()> exportFolder)
+                                           QWidget* pOwner, std::function<QString()> listedLog)
     : QObject(pOwner), m_list(pList), m_model(pModel), m_owner(pOwner),
-      m_exportFolder(std::move(exportFolder)), m_filterBar(new CListFilterBar(pList)) {
+      m_listedLog(std::move(listedLog)), m_filterBar(new CListFilterBar(pList)) {
     QHeaderView* header = m_list->horizontalHeader();
     // File order until the user sorts: no column is marked, and enabling sorting then asks the
     // model for file order.
@@ -172,8 +180,13 @@ void CVisitorListCommands::CopyAllRows() {
 }
 
 void CVisitorListCommands::ExportCsv() {
-    const FileDialogRequest request{FileDialogMode::Save, QStringLiteral("CSV Files (*.csv)"),
-                                    QStringLiteral("csv"), m_exportFolder()};
+    FileDialogRequest request{FileDialogMode::Save, QStringLiteral("CSV Files (*.csv)"),
+                              QStringLiteral("csv")};
+    // The list shows rows only once a visitor log has been read, so there is always one here.
+    if (const QString log = m_listedLog(); !log.isEmpty()) {
+        request.startFolder = QFileInfo(log).absolutePath();
+        request.proposedName = ProposedFileName(log, {}, QStringLiteral("csv"));
+    }
     const std::optional<QString> chosen = ChooseFile(m_owner, request);
     if (!chosen)
         return;

@@ -24,9 +24,10 @@ class CVisitorListCommands : public QObject {
     Q_OBJECT
 public:
     // pOwner is the window the list is in, which owns the boxes and the file chooser;
-    // exportFolder gives the folder the CSV file chooser opens in.
+    // listedLog gives the path of the visitor log the list shows: Export as CSV offers a name
+    // beside it ("visitors.csv" for visitors.xml).
     CVisitorListCommands(QTableView* pList, CVisitorListModel* pModel, QWidget* pOwner,
-                         std::function<QString()> exportFolder);
+                         std::function<QString()> listedLog);
 
     // The list's context menu: the window's own entries first, then Copy, Copy All, Export as
     // CSV....
@@ -60,7 +61,7 @@ private:
     QTableView* m_list;
     CVisitorListModel* m_model;
     QWidget* m_owner;
-    std::function<QString()> m_exportFolder;
+    std::function<QString()> m_listedLog;
     CListFilterBar* m_filterBar;
     std::function<void(QMenu&)> m_addWindowEntries;
     // The file position of the host last selected by the user, which a filter may hide for a

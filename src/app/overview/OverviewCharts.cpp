@@ -6,7 +6,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QDateTime>
-#include <QDateTimeAxis>
+#include <QFontMetricsF>
 #include <QHorizontalBarSeries>
 #include <QLineSeries>
 #include <QLocale>
@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "app/common/NumberText.h"
+#include "app/overview/DayTicks.h"
 #include "dialogkit/TextConversion.h"
 
 namespace {
@@ -26,12 +27,18 @@ namespace {
 constexpr std::size_t kHoursPerLabel = 3;
 // Up to this many days, each day's point is drawn as a dot as well.
 constexpr std::size_t kMostDaysWithDots = 62;
-// The day axis labels at most this many days.
-constexpr int kMostDayTicks = 7;
 // A host name longer than this is cut on the axis; the tooltip gives it whole.
 constexpr int kLongestHostLabel = 40;
-// Up to this count a value axis ticks every whole number; beyond, at round steps.
-constexpr std::uint64_t kMostUnitTicks = 10;
+// Below this count a value axis ticks every whole number; from it on, at round steps. More
+// whole numbers would crowd a short axis.
+constexpr std::uint64_t kLeastRoundSteps = 5;
+// A value axis reaches this far beyond the largest count, so that the largest bar or point
+// stays clear of the plot's edge.
+constexpr double kHeadroom = 1.05;
+// Room between two axis labels, in pixels, so that they do not touch; Qt Charts draws each
+// with a margin of its own on either side of the text.
+constexpr qreal kLabelGap = 4;
+constexpr qreal kLabelMargin = 4;
 
 // The bar at a position on a bar series' category scale, where bar i stands at i.
 std::optional<std::size_t> IndexAt(double position, std::size_t count) {
@@ -61,23 +68,18 @@ double Scaled(std::uint64_t count, const CountScale& scale) {
     return static_cast<double>(count) / scale.divisor;
 }
 
-// A value axis from 0 to largest, in the scale's unit.
+// A value axis from 0 to beyond largest, in the scale's unit.
 QValueAxis* CreateCountAxis(const QString& title, std::uint64_t largest, const CountScale& scale) {
     auto* axis = new QValueAxis;
     axis->setTitleText(title + scale.unitWords);
-    if (scale.divisor > 1) {
-        axis->setLabelFormat(QStringLiteral("%.3g"));
-        axis->setRange(0, Scaled(largest, scale));
-        axis->applyNiceNumbers();
-    } else if (largest <= kMostUnitTicks) {
-        // Every whole number, and no fractions between them.
-        const std::uint64_t top = std::max<std::uint64_t>(largest, 1);
-        axis->setLabelFormat(QStringLiteral("%.0f"));
+    axis->setLabelFormat(scale.divisor > 1 ? QStringLiteral("%.3g") : QStringLiteral("%.0f"));
+    if (scale.divisor == 1 && largest < kLeastRoundSteps) {
+        // Every whole number up to one more than the largest, and no fractions between them.
+        const std::uint64_t top = largest + 1;
         axis->setRange(0, static_cast<double>(top));
         axis->setTickCount(static_cast<int>(top) + 1);
     } else {
-        axis->setLabelFormat(QStringLiteral("%.0f"));
-        axis->setRange(0, static_cast<double>(largest));
+        axis->setRange(0, Scaled(largest, scale) * kHeadroom);
         axis->applyNiceNumbers();
     }
     return axis;
@@ -105,13 +107,45 @@ double DayPosition(const QDate& date) {
     return static_cast<double>(QDateTime(date, QTime(12, 0)).toMSecsSinceEpoch());
 }
 
-// The most ticks up to kMostDayTicks that fall on whole days from the first to the last.
-int DayTickCount(std::size_t days) {
-    const std::size_t steps = days - 1;
-    for (int ticks = kMostDayTicks; ticks > 2; --ticks)
-        if (steps % static_cast<std::size_t>(ticks - 1) == 0)
-            return ticks;
-    return 2;
+// Axis labels are drawn as HTML: a label of several lines, each centred under the tick.
+QString LabelHtml(const QString& label) {
+    return QStringLiteral("<center>%1</center>")
+        .arg(label.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+}
+
+// The day axis: its ticks at the noons of ChooseDayTicks' days, labelled under them, and its
+// ends that far beyond the first and the last day.
+QCategoryAxis* CreateDayAxis(const QDate& firstDate, const QDate& lastDate, const DayTicks& ticks) {
+    auto* axis = new QCategoryAxis;
+    constexpr double kDayMs = 24.0 * 60 * 60 * 1000;
+    axis->setRange(DayPosition(firstDate) - ticks.padding * kDayMs,
+                   DayPosition(lastDate) + ticks.padding * kDayMs);
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    for (const DayTick& tick : ticks.ticks)
+        axis->append(LabelHtml(tick.label), DayPosition(tick.date));
+    return axis;
+}
+
+// The least plot width at which Qt Charts shows every label of the day axis whole: it cuts a
+// label wider than the room between two ticks, and drops the first one if it reaches past the
+// axis' start.
+qreal SmallestDayPlotWidth(const QDate& firstDate, const QDate& lastDate, const DayTicks& ticks,
+                           const QFont& font) {
+    const QFontMetricsF metrics(font);
+    const auto width = [&metrics](const DayTick& tick) {
+        qreal widest = 0;
+        for (const QString& line : tick.label.split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        return widest + 2 * kLabelMargin;
+    };
+    const std::vector<DayTick>& all = ticks.ticks;
+    qreal perDay = width(all.front()) / 2 /
+                   (ticks.padding + static_cast<double>(firstDate.daysTo(all.front().date)));
+    for (std::size_t i = 1; i < all.size(); ++i) {
+        const auto apart = static_cast<double>(all[i - 1].date.daysTo(all[i].date));
+        perDay = std::max(perDay, (std::max(width(all[i - 1]), width(all[i])) + kLabelGap) / apart);
+    }
+    return perDay * (static_cast<double>(firstDate.daysTo(lastDate)) + 2 * ticks.padding);
 }
 
 QString HostLabel(std::size_t rank, const std::string& host) {
@@ -125,8 +159,7 @@ QString HostLabel(std::size_t rank, const std::string& host) {
 } // namespace
 
 QString CountWithUnit(std::uint64_t count, const QString& singular, const QString& plural) {
-    return GroupedNumber(count) + QLatin1Char(' ') +
-           (count == 1 ? singular : plural);
+    return GroupedNumber(count) + QLatin1Char(' ') + (count == 1 ? singular : plural);
 }
 
 OverviewChart CreateVisitsPerHourChart(const VisitorLogOverview& overview) {
@@ -162,14 +195,17 @@ OverviewChart CreateVisitsPerHourChart(const VisitorLogOverview& overview) {
             .arg(static_cast<int>(*hour), 2, 10, QLatin1Char('0'))
             .arg(CountWithUnit(perHour[*hour], QStringLiteral("visit"), QStringLiteral("visits")));
     };
-    return {std::move(chart), std::move(tip)};
+    return {std::move(chart), std::move(tip), QStringLiteral("visits-per-hour"), {}};
 }
 
 OverviewChart CreateVisitsPerDayChart(const VisitorLogOverview& overview) {
     auto chart = CreateChart(QStringLiteral("Visits per day"));
     const std::vector<std::uint64_t>& perDay = overview.visitsPerDay;
     if (perDay.empty())
-        return {std::move(chart), [](const QPointF&) { return QString(); }};
+        return {std::move(chart),
+                [](const QPointF&) { return QString(); },
+                QStringLiteral("visits-per-day"),
+                {}};
     const QDate firstDate = DayDate(overview.firstDay);
     const std::size_t dayCount = perDay.size();
     const std::uint64_t busiest = *std::max_element(perDay.begin(), perDay.end());
@@ -190,25 +226,20 @@ OverviewChart CreateVisitsPerDayChart(const VisitorLogOverview& overview) {
     series->setPointsVisible(dayCount <= kMostDaysWithDots);
     chart->addSeries(series);
 
-    auto* dayAxis = new QDateTimeAxis;
     const QDate lastDate = firstDate.addDays(static_cast<qint64>(dayCount - 1));
+    const DayTicks ticks = ChooseDayTicks(firstDate, lastDate);
+    QCategoryAxis* dayAxis = CreateDayAxis(firstDate, lastDate, ticks);
     // Within one year the year goes into the title, which leaves the labels room.
-    if (firstDate.year() == lastDate.year()) {
-        dayAxis->setTitleText(
-            QStringLiteral("Day of %1, on the clock of each visit's log").arg(firstDate.year()));
-        dayAxis->setFormat(QStringLiteral("d MMM"));
-    } else {
-        dayAxis->setTitleText(QStringLiteral("Day, on the clock of each visit's log"));
-        dayAxis->setFormat(QStringLiteral("MMM yyyy"));
-    }
-    // A single day gets a day's room on either side, so that its point is not on the edge.
-    const int margin = dayCount == 1 ? 1 : 0;
-    dayAxis->setRange(QDateTime(firstDate.addDays(-margin), QTime(12, 0)),
-                      QDateTime(lastDate.addDays(margin), QTime(12, 0)));
-    dayAxis->setTickCount(DayTickCount(dayCount + 2 * static_cast<std::size_t>(margin)));
+    dayAxis->setTitleText(
+        firstDate.year() == lastDate.year()
+            ? QStringLiteral("Day of %1, on the clock of each visit's log").arg(firstDate.year())
+            : QStringLiteral("Day, on the clock of each visit's log"));
     Attach(*chart, series, dayAxis, Qt::AlignBottom);
     Attach(*chart, series, CreateCountAxis(QStringLiteral("Visits"), busiest, scale),
            Qt::AlignLeft);
+    // The chart's theme has given the axis its font.
+    const QSizeF smallestPlot(
+        SmallestDayPlotWidth(firstDate, lastDate, ticks, dayAxis->labelsFont()), 0);
 
     ChartTipText tip = [perDay, firstDate](const QPointF& value) {
         // The nearest day's noon is the one on the same date as the point.
@@ -221,7 +252,7 @@ OverviewChart CreateVisitsPerDayChart(const VisitorLogOverview& overview) {
                                                           QStringLiteral("visit"),
                                                           QStringLiteral("visits")));
     };
-    return {std::move(chart), std::move(tip)};
+    return {std::move(chart), std::move(tip), QStringLiteral("visits-per-day"), smallestPlot};
 }
 
 OverviewChart CreateTopHostsChart(const std::vector<HostCount>& hosts,
@@ -247,6 +278,9 @@ OverviewChart CreateTopHostsChart(const std::vector<HostCount>& hosts,
     hostAxis->append(labels);
     Attach(*chart, series, hostAxis, Qt::AlignLeft);
     Attach(*chart, series, CreateCountAxis(texts.countAxis, largest, scale), Qt::AlignBottom);
+    // Every host's name above the next; the chart's theme has given the axis its font.
+    const QSizeF smallestPlot(0, static_cast<qreal>(labels.size()) *
+                                     (QFontMetricsF(hostAxis->labelsFont()).height() + kLabelGap));
 
     ChartTipText tip = [hosts, texts](const QPointF& value) {
         // Bar i from the bottom stands at i.
@@ -259,5 +293,5 @@ OverviewChart CreateTopHostsChart(const std::vector<HostCount>& hosts,
             .arg(ToQString(hosts[rank].host),
                  CountWithUnit(hosts[rank].count, texts.unitSingular, texts.unitPlural));
     };
-    return {std::move(chart), std::move(tip)};
+    return {std::move(chart), std::move(tip), texts.fileNamePart, smallestPlot};
 }

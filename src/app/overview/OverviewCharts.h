@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 
 #include <cstdint>
@@ -16,18 +17,24 @@
 struct OverviewChart {
     std::unique_ptr<QChart> chart;
     ChartTipText tip;
+    // Names the chart in the name of its saved picture: "visits-per-hour".
+    QString fileNamePart;
+    // The least size of the plot at which every label of its axes shows; 0 where any size does.
+    QSizeF smallestPlot;
 };
 
 // A bar for each hour of the day, 0 to 23.
 OverviewChart CreateVisitsPerHourChart(const VisitorLogOverview& overview);
 
-// A line over every day of the log's span, days without visits at zero.
+// A line over every day of the log's span, days without visits at zero, the days ticked as
+// ChooseDayTicks says.
 OverviewChart CreateVisitsPerDayChart(const VisitorLogOverview& overview);
 
 // A horizontal bar for each host, the first at the top, labelled with its rank and host.
 // unitSingular and unitPlural name what count counts ("byte", "bytes").
 struct HostChartTexts {
     QString title;
+    QString fileNamePart;
     QString countAxis;
     QString unitSingular;
     QString unitPlural;

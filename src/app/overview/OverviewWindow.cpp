@@ -10,13 +10,19 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <exception>
 #include <utility>
 
 #include "app/common/NumberText.h"
+<<<<<<< HEAD
 #include "app/common/WindowCloseKeys.h"
+=======
+#include "app/common/ProposedFileName.h"
+>>>>>>> wt-charts
 #include "app/common/WindowMessages.h"
+#include "app/overview/ChartImage.h"
 #include "app/overview/OverviewCharts.h"
 #include "app/overview/PngFile.h"
 #include "app/overview/TipChartView.h"
@@ -124,11 +130,12 @@ void COverviewWindow::ShowOverview(const VisitorLogOverview& overview) {
     AddChart(CreateVisitsPerDayChart(overview), 0, 1);
     AddChart(CreateTopHostsChart(overview.topByBytes,
                                  {QStringLiteral("Top %1 hosts by bytes").arg(kTopHostsShown),
-                                  QStringLiteral("Bytes"), QStringLiteral("byte"),
-                                  QStringLiteral("bytes")}),
+                                  QStringLiteral("top-hosts-by-bytes"), QStringLiteral("Bytes"),
+                                  QStringLiteral("byte"), QStringLiteral("bytes")}),
              1, 0);
     AddChart(CreateTopHostsChart(overview.topByPages,
                                  {QStringLiteral("Top %1 hosts by page views").arg(kTopHostsShown),
+                                  QStringLiteral("top-hosts-by-page-views"),
                                   QStringLiteral("Page views"), QStringLiteral("page view"),
                                   QStringLiteral("page views")}),
              1, 1);
@@ -136,8 +143,26 @@ void COverviewWindow::ShowOverview(const VisitorLogOverview& overview) {
 
 void COverviewWindow::AddChart(OverviewChart chart, int row, int column) {
     auto* view = new CTipChartView(std::move(chart.chart), std::move(chart.tip));
+    // The name the chart's saved picture is given.
+    view->setObjectName(chart.fileNamePart);
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(kSmallestChart);
+    // A plot too small for its labels drops some of them: the view is kept large enough for
+    // the room the chart takes around its plot and the plot's least size, whatever the font
+    // and the scale. It grows once the chart's layout is done, which a resize from within
+    // would undo.
+    if (!chart.smallestPlot.isNull())
+        connect(view->chart(), &QChart::plotAreaChanged, view,
+                [view, smallest = chart.smallestPlot](const QRectF& plot) {
+                    const QSizeF least = view->chart()->size() - plot.size() + smallest;
+                    const QSize leastView(qCeil(least.width()), qCeil(least.height()));
+                    QMetaObject::invokeMethod(
+                        view,
+                        [view, leastView] {
+                            view->setMinimumSize(view->minimumSize().expandedTo(leastView));
+                        },
+                        Qt::QueuedConnection);
+                });
     auto* saveAction = new QAction(QStringLiteral("Save as PNG..."), view);
     view->addAction(saveAction);
     view->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -158,13 +183,15 @@ void COverviewWindow::SaveChartAsPng(QChartView* pView) {
     const QString savedDirectory = QDir::currentPath();
     const QString startFolder =
         m_strPngFolder.isEmpty() ? QFileInfo(ToQString(m_path)).absolutePath() : m_strPngFolder;
-    const std::optional<QString> chosen =
-        ChooseFile(this, {FileDialogMode::Save, QStringLiteral("PNG Images (*.png)"),
-                          QStringLiteral("png"), startFolder});
+    const std::optional<QString> chosen = ChooseFile(
+        this, {FileDialogMode::Save, QStringLiteral("PNG Images (*.png)"), QStringLiteral("png"),
+               startFolder,
+               ProposedFileName(ToQString(m_path), pView->objectName(), QStringLiteral("png"))});
     QDir::setCurrent(savedDirectory);
     if (!chosen)
         return;
     m_strPngFolder = QFileInfo(*chosen).absolutePath();
-    if (const std::optional<QString> failure = SaveImageAsPng(pView->grab().toImage(), *chosen))
+    if (const std::optional<QString> failure =
+            SaveImageAsPng(ChartImage(*pView->chart(), pView->devicePixelRatioF()), *chosen))
         ShowMessageBox(this, *failure);
 }

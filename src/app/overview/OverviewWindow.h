@@ -32,7 +32,8 @@ public:
     // The charts in the order shown: per hour, per day, top hosts by bytes, by page views;
     // empty until the file has been read.
     const QList<CTipChartView*>& ChartViews() const { return m_views; }
-    // Asks where to save the chart and saves it as a PNG picture.
+    // Asks where to save the chart, offering a name beside the visitor log that names the
+    // chart, and saves the chart alone as a PNG picture.
     void SaveChartAsPng(QChartView* pView);
 
 protected:

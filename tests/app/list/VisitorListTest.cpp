@@ -424,10 +424,13 @@ private slots:
         QVERIFY(list.viewport()->geometry().contains(rowRect));
     }
 
-    // Export as CSV writes the shown rows, in the shown order, in the command line's form, to
-    // the file chosen; a ".csv" suffix is asked for.
+    // Export as CSV offers a name beside the visitor log the list shows, and writes the shown
+    // rows, in the shown order, in the command line's form, to the file chosen; a ".csv" suffix
+    // is asked for.
     void exportCsv() {
         ShowVisitorLog();
+        // The field may name another file by now; the name follows the log the list shows.
+        TypeInto(Dlg(), IDC_XML_LOG, TestPath("site/2024.access.xml"));
         ClickHeading(Dlg(), 3);
         Commands().OpenFilter(QStringLiteral("example"));
         const QString path = TestPath("visitors.csv");
@@ -442,7 +445,7 @@ private slots:
 
         QCOMPARE(asked.mode, FileDialogMode::Save);
         QCOMPARE(asked.defaultSuffix, QStringLiteral("csv"));
-        QCOMPARE(asked.startFolder, TestFolder());
+        QCOMPARE(QDir(asked.startFolder).filePath(asked.proposedName), TestPath("visitors.csv"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(),

@@ -1,6 +1,6 @@
 // The Overview window: "Overview..." in the list's context menu, the values its charts are
-// drawn from (not their pixels), their tooltips, saving a chart as PNG, and closing the window
-// while it still reads.
+// drawn from, their labels all showing, their tooltips, saving a chart as PNG, and closing the
+// window while it still reads. CTest runs these at 100 % and again at 150 %.
 
 #include <QtTest>
 
@@ -9,10 +9,13 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChartView>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenu>
 #include <QTableView>
+#include <QTextDocument>
+#include <QValueAxis>
 
 #include <optional>
 
@@ -52,6 +55,14 @@ QByteArray FixtureVisitorLog() {
     return xml + "</dataroot>\n";
 }
 
+// One visit on the first and one on the last of fourteen days, 1 to 14 Oct 2000.
+QByteArray TwoWeeksVisitorLog() {
+    return "<dataroot><visitor host=\"a\" pages=\"1\" bytes=\"1\"><visits>"
+           "<visit date=\"01/Oct/2000:12:00:00 +0000\"/><visit date=\"14/Oct/2000:12:00:00 "
+           "+0000\"/>"
+           "</visits></visitor></dataroot>";
+}
+
 // A visitor log large enough that its reading is still going on when the window closes.
 QByteArray LargeVisitorLog() {
     QByteArray xml = "<dataroot>";
@@ -69,6 +80,53 @@ QList<double> BarValues(const QChart* chart) {
     for (int i = 0; i < set->count(); ++i)
         values << set->at(i);
     return values;
+}
+
+// The labels of a category axis as drawn: they are HTML.
+QStringList PlainLabels(QCategoryAxis* axis) {
+    QStringList labels;
+    for (const QString& label : axis->categoriesLabels()) {
+        QTextDocument text;
+        text.setHtml(label);
+        labels << text.toPlainText();
+    }
+    return labels;
+}
+
+// The labels of the chart's axis along orientation that Qt Charts hides, or that overlap one
+// drawn before them: empty when every label can be read.
+QStringList UnreadableLabels(const QChart* chart, Qt::Orientation orientation) {
+    QStringList labels;
+    QAbstractAxis* axis = chart->axes(orientation).first();
+    if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis))
+        labels = categories->categories();
+    else
+        labels = PlainLabels(qobject_cast<QCategoryAxis*>(axis));
+    QStringList unreadable;
+    QList<QRectF> drawn;
+    for (const QString& label : labels) {
+        const auto items = chart->scene()->items();
+        const auto item = std::find_if(items.begin(), items.end(), [&](QGraphicsItem* item) {
+            const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+            return text && text->isVisible() && text->toPlainText() == label;
+        });
+        if (item == items.end()) {
+            unreadable << label;
+            continue;
+        }
+        const QRectF area = (*item)->sceneBoundingRect();
+        if (std::any_of(drawn.begin(), drawn.end(),
+                        [&](const QRectF& other) { return other.intersects(area); }))
+            unreadable << label;
+        drawn << area;
+    }
+    return unreadable;
+}
+
+// The colour the chart's background starts with: its theme paints it as a gradient.
+QColor BackgroundColour(const QChart* chart) {
+    const QBrush brush = chart->backgroundBrush();
+    return brush.gradient() ? brush.gradient()->stops().first().second : brush.color();
 }
 
 // The tooltip the view shows with the mouse over value, a point on the chart's own axes.
@@ -126,6 +184,11 @@ class OverviewWindowTest : public DialogFixture {
         window->show();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!window->IsReading(), kReadTimeoutMs); }();
         return *window;
+    }
+    // Once the charts, added when the reading has ended, have been given their size.
+    void WaitForCharts(COverviewWindow& window) {
+        for (CTipChartView* view : window.ChartViews())
+            QTRY_VERIFY(!view->chart()->size().isEmpty());
     }
     QChart* ChartOf(COverviewWindow& window, Chart chart) {
         return window.ChartViews().at(chart)->chart();
@@ -246,6 +309,66 @@ private slots:
         QCOMPARE(heights, values);
     }
 
+    // Every host and every day is named, also where the window is small and the scale large:
+    // Qt Charts drops a label that would overlap its neighbour.
+    void everyLabelShows_data() {
+        QTest::addColumn<QByteArray>("visitorLog");
+        QTest::addColumn<int>("chart");
+        QTest::addColumn<Qt::Orientation>("axis");
+        QTest::newRow("top by bytes") << FixtureVisitorLog() << int(TopByBytes) << Qt::Vertical;
+        QTest::newRow("top by page views")
+            << FixtureVisitorLog() << int(TopByPages) << Qt::Vertical;
+        QTest::newRow("four days") << FixtureVisitorLog() << int(PerDay) << Qt::Horizontal;
+        QTest::newRow("fourteen days") << TwoWeeksVisitorLog() << int(PerDay) << Qt::Horizontal;
+    }
+    void everyLabelShows() {
+        QFETCH(QByteArray, visitorLog);
+        QFETCH(int, chart);
+        QFETCH(Qt::Orientation, axis);
+        COverviewWindow& window = OpenRead(WriteTestFile("visitors.xml", visitorLog));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // As small as the window goes.
+        window.resize(1, 1);
+        QTRY_COMPARE(UnreadableLabels(ChartOf(window, Chart(chart)), axis).join(", "), QString());
+    }
+
+    void theDaysAreTickedAndKeptOffTheEdges() {
+        COverviewWindow& window = OpenRead(WriteTestFile("visitors.xml", TwoWeeksVisitorLog()));
+        QChart* chart = ChartOf(window, PerDay);
+        auto* days = qobject_cast<QCategoryAxis*>(chart->axes(Qt::Horizontal).first());
+        QCOMPARE(PlainLabels(days), QStringList({"1\nOct", "2", "3", "4", "5", "6", "7", "8", "9",
+                                                 "10", "11", "12", "13", "14"}));
+        const QList<QPointF> points = qobject_cast<QLineSeries*>(chart->series().first())->points();
+        // Each tick under its day's point; the first and the last point half a day inside.
+        const QStringList labels = days->categoriesLabels();
+        QCOMPARE(days->endValue(labels.first()), points.first().x());
+        QCOMPARE(days->endValue(labels.last()), points.last().x());
+        constexpr double kHalfDayMs = 12.0 * 60 * 60 * 1000;
+        QCOMPARE(days->min(), points.first().x() - kHalfDayMs);
+        QCOMPARE(days->max(), points.last().x() + kHalfDayMs);
+    }
+
+    // The longest bar and the highest point stay below the end of their axis.
+    void theLargestValueStaysOffTheEdge_data() {
+        QTest::addColumn<int>("chart");
+        QTest::addColumn<Qt::Orientation>("axis");
+        QTest::addColumn<double>("largest");
+        QTest::newRow("per hour") << int(PerHour) << Qt::Vertical << 11.0;
+        QTest::newRow("per day") << int(PerDay) << Qt::Vertical << 10.0;
+        QTest::newRow("top by bytes") << int(TopByBytes) << Qt::Horizontal << 900.0;
+        QTest::newRow("top by page views") << int(TopByPages) << Qt::Horizontal << 7.0;
+    }
+    void theLargestValueStaysOffTheEdge() {
+        QFETCH(int, chart);
+        QFETCH(Qt::Orientation, axis);
+        QFETCH(double, largest);
+        COverviewWindow& window = OpenRead(WriteTestFile("visitors.xml", FixtureVisitorLog()));
+        const auto* counts =
+            qobject_cast<QValueAxis*>(ChartOf(window, Chart(chart))->axes(axis).first());
+        QCOMPARE(counts->min(), 0.0);
+        QVERIFY2(counts->max() >= largest * 1.05, qPrintable(QString::number(counts->max())));
+    }
+
     void everyChartHasATitleAndAxisTitles() {
         COverviewWindow& window = OpenRead(WriteTestFile("visitors.xml", FixtureVisitorLog()));
         for (CTipChartView* view : window.ChartViews()) {
@@ -306,28 +429,52 @@ private slots:
         QTRY_COMPARE(TipAt(view, QPointF(1, 1)), "1. big: 2,500,000,123 bytes");
     }
 
+    // The chooser offers a name beside the visitor log that says which chart it is; the
+    // picture is the chart alone, its own background out to the corners.
+    void savesAChartAsPng_data() {
+        QTest::addColumn<int>("chart");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("per hour") << int(PerHour) << "visitors-visits-per-hour.png";
+        QTest::newRow("per day") << int(PerDay) << "visitors-visits-per-day.png";
+        QTest::newRow("top by bytes") << int(TopByBytes) << "visitors-top-hosts-by-bytes.png";
+        QTest::newRow("top by page views")
+            << int(TopByPages) << "visitors-top-hosts-by-page-views.png";
+    }
     void savesAChartAsPng() {
+        QFETCH(int, chart);
+        QFETCH(QString, proposed);
         COverviewWindow& window = OpenRead(WriteTestFile("visitors.xml", FixtureVisitorLog()));
-        const QString target = TestPath("hours.png");
+        WaitForCharts(window);
+        const QString target = TestPath("chart.png");
         ChooserStandIn chooser(target);
-        CTipChartView* view = window.ChartViews().at(PerHour);
+        MessageBoxRecorder boxes;
+        CTipChartView* view = window.ChartViews().at(chart);
         // Through the chart's context menu, as the user would.
         QCOMPARE(view->actions().size(), 1);
         QCOMPARE(view->actions().first()->text(), "Save as PNG...");
         view->actions().first()->trigger();
 
+        QCOMPARE(boxes.texts, QStringList());
         QCOMPARE(chooser.requests.size(), 1);
-        QCOMPARE(chooser.requests.first().mode, FileDialogMode::Save);
-        QCOMPARE(chooser.requests.first().defaultSuffix, "png");
-        QCOMPARE(chooser.requests.first().startFolder, TestFolder());
+        const FileDialogRequest& asked = chooser.requests.first();
+        QCOMPARE(asked.mode, FileDialogMode::Save);
+        QCOMPARE(asked.defaultSuffix, "png");
+        QCOMPARE(QDir(asked.startFolder).filePath(asked.proposedName), TestPath(proposed));
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.read(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
         const QImage image(target);
-        QCOMPARE(image.size(), view->grab().size());
+        QCOMPARE(image.size(), (view->chart()->size() * view->devicePixelRatioF()).toSize());
+        const QColor background = BackgroundColour(view->chart());
+        QVERIFY(background != window.palette().color(QPalette::Window));
+        const int right = image.width() - 1;
+        const int bottom = image.height() - 1;
+        for (const QPoint& corner :
+             {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)})
+            QCOMPARE(image.pixelColor(corner), background);
         // Nothing but the visitor log and the picture: no temporary file stays behind.
         QCOMPARE(QDir(TestFolder()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList({"hours.png", "visitors.xml"}));
+                 QStringList({"chart.png", "visitors.xml"}));
     }
 
     void aPictureThatCannotBeSavedIsTold() {
@@ -336,6 +483,7 @@ private slots:
         const QString target = folder + "/hours.png";
         ChooserStandIn chooser(target);
         MessageBoxRecorder boxes;
+        WaitForCharts(window);
         window.SaveChartAsPng(window.ChartViews().at(PerDay));
         QCOMPARE(boxes.texts, QStringList("Cannot save the picture \u201C" + target +
                                           "\u201D: the folder \u201C" + folder +
