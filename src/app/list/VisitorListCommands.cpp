@@ -9,19 +9,13 @@
 #include <QShortcut>
 #include <QTableView>
 
-<<<<<<< HEAD
 #include <algorithm>
 
 #include "analyze/TabSeparatedText.h"
 #include "analyze/VisitorCsv.h"
 #include "app/common/NumberText.h"
-#include "app/common/TableCopyCommand.h"
-=======
-#include "analyze/TabSeparatedText.h"
-#include "analyze/VisitorCsv.h"
-#include "app/common/NumberText.h"
 #include "app/common/ProposedFileName.h"
->>>>>>> wt-charts
+#include "app/common/TableCopyCommand.h"
 #include "app/common/WindowMessages.h"
 #include "app/list/ListFilterBar.h"
 #include "app/list/VisitorListModel.h"
@@ -180,13 +174,12 @@ void CVisitorListCommands::CopyAllRows() {
 }
 
 void CVisitorListCommands::ExportCsv() {
-    FileDialogRequest request{FileDialogMode::Save, QStringLiteral("CSV Files (*.csv)"),
-                              QStringLiteral("csv")};
-    // The list shows rows only once a visitor log has been read, so there is always one here.
-    if (const QString log = m_listedLog(); !log.isEmpty()) {
-        request.startFolder = QFileInfo(log).absolutePath();
-        request.proposedName = ProposedFileName(log, {}, QStringLiteral("csv"));
-    }
+    // Beside the visitor log the list shows; with none read yet, wherever the chooser was last.
+    const QString log = m_listedLog();
+    const FileDialogRequest request{
+        FileDialogMode::Save, QStringLiteral("CSV Files (*.csv)"), QStringLiteral("csv"),
+        log.isEmpty() ? QString() : QFileInfo(log).absolutePath(),
+        log.isEmpty() ? QString() : ProposedFileName(log, {}, QStringLiteral("csv"))};
     const std::optional<QString> chosen = ChooseFile(m_owner, request);
     if (!chosen)
         return;

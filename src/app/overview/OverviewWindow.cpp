@@ -16,11 +16,8 @@
 #include <utility>
 
 #include "app/common/NumberText.h"
-<<<<<<< HEAD
-#include "app/common/WindowCloseKeys.h"
-=======
 #include "app/common/ProposedFileName.h"
->>>>>>> wt-charts
+#include "app/common/WindowCloseKeys.h"
 #include "app/common/WindowMessages.h"
 #include "app/overview/ChartImage.h"
 #include "app/overview/OverviewCharts.h"
