@@ -107,6 +107,27 @@ double DayPosition(const QDate& date) {
     return static_cast<double>(QDateTime(date, QTime(12, 0)).toMSecsSinceEpoch());
 }
 
+// Qt Charts gives an axis on the left at most a share of the chart's width, and labels wider
+// than that run off the chart's edge (long host names, at 150 % most of all). Once a layout
+// shows it, the chart's left margin grows by what they lack, which moves the plot right.
+void KeepRoomLeftOfPlot(QChart& chart, const QStringList& labels, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    qreal widest = 0;
+    for (const QString& label : labels)
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+    QObject::connect(
+        &chart, &QChart::plotAreaChanged, &chart, [&chart, widest](const QRectF& plot) {
+            const qreal lacking = widest + 2 * kLabelMargin + kLabelGap - plot.left();
+            if (lacking <= 0)
+                return;
+            QMargins margins = chart.margins();
+            margins.setLeft(margins.left() + static_cast<int>(std::ceil(lacking)));
+            // Not from within the layout that reports the plot.
+            QMetaObject::invokeMethod(
+                &chart, [&chart, margins] { chart.setMargins(margins); }, Qt::QueuedConnection);
+        });
+}
+
 // Axis labels are drawn as HTML: a label of several lines, each centred under the tick.
 QString LabelHtml(const QString& label) {
     return QStringLiteral("<center>%1</center>")
@@ -271,13 +292,15 @@ OverviewChart CreateTopHostsChart(const std::vector<HostCount>& hosts,
     series->append(counts);
     chart->addSeries(series);
 
+    // No axis title: the chart's title says they are hosts, and a title beside names as long
+    // as an IPv6 address would only take their room.
     auto* hostAxis = new QBarCategoryAxis;
-    hostAxis->setTitleText(QStringLiteral("Host"));
     // Cut host names would all end in the same dots; kLongestHostLabel bounds them instead.
     hostAxis->setTruncateLabels(false);
     hostAxis->append(labels);
     Attach(*chart, series, hostAxis, Qt::AlignLeft);
     Attach(*chart, series, CreateCountAxis(texts.countAxis, largest, scale), Qt::AlignBottom);
+    KeepRoomLeftOfPlot(*chart, labels, hostAxis->labelsFont());
     // Every host's name above the next; the chart's theme has given the axis its font.
     const QSizeF smallestPlot(0, static_cast<qreal>(labels.size()) *
                                      (QFontMetricsF(hostAxis->labelsFont()).height() + kLabelGap));

@@ -63,6 +63,18 @@ QByteArray TwoWeeksVisitorLog() {
            "</visits></visitor></dataroot>";
 }
 
+// Hosts as long as IPv6 addresses get, which the top-10 charts must name whole.
+QByteArray LongHostsVisitorLog() {
+    QByteArray xml = "<dataroot>";
+    for (int i = 0; i < 10; ++i)
+        xml += "<visitor host=\"2001:db8:85a3:8d3:1319:8a2e:370:" + QByteArray::number(7340 + i) +
+               "\" pages=\"" + QByteArray::number(i + 1) + "\" bytes=\"" +
+               QByteArray::number(1000 * (i + 1)) +
+               "\"><visits><visit date=\"10/Oct/2000:13:55:36 "
+               "-0700\"/></visits></visitor>";
+    return xml + "</dataroot>";
+}
+
 // A visitor log large enough that its reading is still going on when the window closes.
 QByteArray LargeVisitorLog() {
     QByteArray xml = "<dataroot>";
@@ -93,8 +105,8 @@ QStringList PlainLabels(QCategoryAxis* axis) {
     return labels;
 }
 
-// The labels of the chart's axis along orientation that Qt Charts hides, or that overlap one
-// drawn before them: empty when every label can be read.
+// The labels of the chart's axis along orientation that Qt Charts hides, that overlap one
+// drawn before them, or that run off the chart: empty when every label can be read.
 QStringList UnreadableLabels(const QChart* chart, Qt::Orientation orientation) {
     QStringList labels;
     QAbstractAxis* axis = chart->axes(orientation).first();
@@ -115,7 +127,8 @@ QStringList UnreadableLabels(const QChart* chart, Qt::Orientation orientation) {
             continue;
         }
         const QRectF area = (*item)->sceneBoundingRect();
-        if (std::any_of(drawn.begin(), drawn.end(),
+        if (!chart->sceneBoundingRect().contains(area) ||
+            std::any_of(drawn.begin(), drawn.end(),
                         [&](const QRectF& other) { return other.intersects(area); }))
             unreadable << label;
         drawn << area;
@@ -318,6 +331,8 @@ private slots:
         QTest::newRow("top by bytes") << FixtureVisitorLog() << int(TopByBytes) << Qt::Vertical;
         QTest::newRow("top by page views")
             << FixtureVisitorLog() << int(TopByPages) << Qt::Vertical;
+        QTest::newRow("hosts as long as IPv6 addresses")
+            << LongHostsVisitorLog() << int(TopByBytes) << Qt::Vertical;
         QTest::newRow("four days") << FixtureVisitorLog() << int(PerDay) << Qt::Horizontal;
         QTest::newRow("fourteen days") << TwoWeeksVisitorLog() << int(PerDay) << Qt::Horizontal;
     }
@@ -369,6 +384,8 @@ private slots:
         QVERIFY2(counts->max() >= largest * 1.05, qPrintable(QString::number(counts->max())));
     }
 
+    // The host axes of the top-10 charts go without a title: their chart's title names the
+    // hosts, and the room is their names'.
     void everyChartHasATitleAndAxisTitles() {
         COverviewWindow& window = OpenRead(WriteTestFile("visitors.xml", FixtureVisitorLog()));
         for (CTipChartView* view : window.ChartViews()) {
@@ -376,7 +393,8 @@ private slots:
             const QList<QAbstractAxis*> axes = view->chart()->axes();
             QCOMPARE(axes.size(), 2);
             for (const QAbstractAxis* axis : axes)
-                QVERIFY2(!axis->titleText().isEmpty(), qPrintable(view->chart()->title()));
+                if (!qobject_cast<const QBarCategoryAxis*>(axis))
+                    QVERIFY2(!axis->titleText().isEmpty(), qPrintable(view->chart()->title()));
         }
     }
 
