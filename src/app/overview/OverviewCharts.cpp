@@ -108,20 +108,26 @@ double DayPosition(const QDate& date) {
 }
 
 // Qt Charts gives an axis on the left at most a share of the chart's width, and labels wider
-// than that run off the chart's edge (long host names, at 150 % most of all). Once a layout
-// shows it, the chart's left margin grows by what they lack, which moves the plot right.
+// than that run off the chart's edge (long host names, at 150 % most of all). Each layout moves
+// the chart's left margin by what the labels lack, or by what they have to spare once the chart
+// has grown, down to the margin it started with; the plot moves a little less than the margin,
+// so the steps shrink and end within a pixel.
 void KeepRoomLeftOfPlot(QChart& chart, const QStringList& labels, const QFont& font) {
     const QFontMetricsF metrics(font);
     qreal widest = 0;
     for (const QString& label : labels)
         widest = std::max(widest, metrics.horizontalAdvance(label));
+    const int leastMargin = chart.margins().left();
     QObject::connect(
-        &chart, &QChart::plotAreaChanged, &chart, [&chart, widest](const QRectF& plot) {
+        &chart, &QChart::plotAreaChanged, &chart,
+        [&chart, widest, leastMargin](const QRectF& plot) {
             const qreal lacking = widest + 2 * kLabelMargin + kLabelGap - plot.left();
-            if (lacking <= 0)
-                return;
             QMargins margins = chart.margins();
-            margins.setLeft(margins.left() + static_cast<int>(std::ceil(lacking)));
+            const int left =
+                std::max(leastMargin, margins.left() + static_cast<int>(std::ceil(lacking)));
+            if (left == margins.left())
+                return;
+            margins.setLeft(left);
             // Not from within the layout that reports the plot.
             QMetaObject::invokeMethod(
                 &chart, [&chart, margins] { chart.setMargins(margins); }, Qt::QueuedConnection);

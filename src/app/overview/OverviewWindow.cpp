@@ -70,6 +70,9 @@ COverviewWindow::COverviewWindow(const std::string& path, QWidget* pParent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pStatus);
     layout->addLayout(m_pCharts, 1);
+    // Both columns alike, whichever chart's labels ask for more room.
+    m_pCharts->setColumnStretch(0, 1);
+    m_pCharts->setColumnStretch(1, 1);
     QSize size = kPreferredSize;
     if (const QScreen* pScreen = screen())
         size = size.boundedTo(pScreen->availableSize() * kLargestScreenShare);
