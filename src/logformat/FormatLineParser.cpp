@@ -98,10 +98,15 @@ bool CFormatLineParser::Parse(std::string_view line, CLogRecord& record, LogTime
             // A query follows its path at once; it ends where the literal after it begins.
             const bool queryNext = !parts[i + 1].isLiteral;
             const std::size_t after = queryNext ? i + 2 : i + 1;
-            std::size_t end =
-                after < parts.size() ? FindFieldEnd(rest, parts[after].literal) : rest.size();
-            if (end == kNone)
-                return Mismatch("'" + parts[after].literal + "' to end the field", pos);
+            std::size_t end = rest.size();
+            if (after < parts.size()) {
+                // Where the whole literal is missing, its first byte still ends the field, so
+                // that the mismatch is told at the byte where the literal goes wrong.
+                const std::string_view literal = parts[after].literal;
+                end = FindFieldEnd(rest, literal);
+                if (end == kNone)
+                    end = std::min(FindFieldEnd(rest, literal.substr(0, 1)), rest.size());
+            }
             if (queryNext)
                 end = std::min(end, rest.find('?'));
             length = end;
