@@ -252,6 +252,10 @@ std::optional<ReadTime> StrftimeReader::Read(std::string_view text, std::size_t&
         long long count = 0;
         if (!in.Number(18, count))
             return std::nullopt;
+        // nginx's $msec writes its milliseconds after a point; they do not reach the record.
+        long long fraction = 0;
+        if (in.Char('.') && !in.Number(9, fraction))
+            return std::nullopt;
         const long long perSecond = m_epoch == Epoch::Seconds        ? 1
                                     : m_epoch == Epoch::Milliseconds ? 1000
                                                                      : 1000000;

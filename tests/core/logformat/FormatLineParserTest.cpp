@@ -12,10 +12,10 @@ namespace {
 
 // Every field of a record and the server name beside it.
 struct Fields {
-    std::string host, user, date, method, request, httpVer;
+    std::string host{}, user{}, date{}, method{}, request{}, httpVer{};
     std::int32_t status = 0;
     std::int64_t bytes = 0;
-    std::string referrer, agent, server;
+    std::string referrer{}, agent{}, server{};
 };
 
 struct LineCase {
@@ -91,6 +91,10 @@ const std::vector<LineCase> kLines = {
     {"milliseconds since 1970, begin: dropped",
      R"(apache:%{begin:msec}t %h)",
      "971186136999 192.0.2.1",
+     {"192.0.2.1", "", "10/Oct/2000:13:55:36 +0000"}},
+    {"nginx's seconds with milliseconds",
+     "nginx:$msec $remote_addr",
+     "971186136.123 192.0.2.1",
      {"192.0.2.1", "", "10/Oct/2000:13:55:36 +0000"}},
     {"nginx combined",
      kNginxCombined,
