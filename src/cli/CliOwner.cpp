@@ -63,9 +63,9 @@ std::optional<std::string> CCliOwner::OutputPath() {
 }
 
 void CCliOwner::ListSkippedLine(std::size_t log, std::int64_t lineNumber, SkipReason reason,
-                                std::string_view line) {
+                                std::string_view line, std::string_view detail) {
     if (m_skippedLinesFile)
-        m_skippedLinesFile->Add(log, lineNumber, reason, line);
+        m_skippedLinesFile->Add(log, lineNumber, reason, line, detail);
 }
 
 void CCliOwner::CompleteConversion(const SaveOutcome& outcome) {

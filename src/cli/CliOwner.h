@@ -26,7 +26,7 @@ public:
     void CompleteConversion(const SaveOutcome& outcome) override;
     bool IsLocalTime() const override { return m_bLocalTime; }
     void ListSkippedLine(std::size_t log, std::int64_t lineNumber, SkipReason reason,
-                         std::string_view line) override;
+                         std::string_view line, std::string_view detail) override;
 
     // "Total Visitors: N" and the two lines after it.
     std::string TotalsText() const;

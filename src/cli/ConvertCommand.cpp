@@ -149,6 +149,12 @@ CConvertCommand::CConvertCommand(CLI::App& app) {
         "Write every skipped line to FILE: line number, reason and text, separated by tabs; "
         "with several ACCESS_LOGs, the log's name first");
     m_rejectsOption->type_name("FILE");
+    m_logFormatOption = command.add_option(
+        "--log-format", m_logFormat,
+        "Read the ACCESS_LOGs in FORMAT: combined (the default), common, vhost_common, "
+        "vhost_combined, apache:'LOGFORMAT' with an Apache LogFormat string, or "
+        "nginx:'LOG_FORMAT' with an nginx log_format string");
+    m_logFormatOption->type_name("FORMAT");
     command.add_flag("--rotated", m_rotated,
                      "Read the ACCESS_LOGs as one rotated set, oldest first (access.log.2.gz, "
                      "access.log.1, access.log), in whatever order they are given");
@@ -170,6 +176,12 @@ std::optional<std::string> CConvertCommand::ReadRequest() {
             return "--local-time takes no value or 'dst', not '" + m_localTimeForm + "'";
         m_request.localTime = true;
         m_request.options.localTimeWithDaylightSaving = m_localTimeForm == "dst";
+    }
+    if (m_logFormatOption->count() > 0) {
+        auto format = CompileLogFormat(m_logFormat);
+        if (const std::string* error = std::get_if<std::string>(&format))
+            return "--log-format: " + *error;
+        m_request.options.logFormat = std::move(std::get<CLogFormat>(format));
     }
     if (m_idleOption->count() > 0) {
         m_request.options.idleMinutes = PositiveWholeNumber(m_idleMinutes);

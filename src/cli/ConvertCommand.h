@@ -38,7 +38,8 @@ private:
     CLI::Option* m_localTimeOption = nullptr;
     CLI::Option* m_idleOption = nullptr;
     CLI::Option* m_rejectsOption = nullptr;
-    std::string m_localTimeForm, m_idleMinutes, m_rejectsPath;
+    CLI::Option* m_logFormatOption = nullptr;
+    std::string m_localTimeForm, m_idleMinutes, m_rejectsPath, m_logFormat;
     std::vector<std::string> m_files; // the access logs, then the visitor log
     bool m_rotated = false;
     ConvertRequest m_request;

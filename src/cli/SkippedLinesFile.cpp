@@ -9,10 +9,14 @@
 
 namespace {
 
+// A reason alone, or with its detail after a colon.
 bool IsReasonText(std::string_view text) {
-    for (std::size_t i = 0; i < kSkipReasonCount; ++i)
-        if (text == ReasonText(static_cast<SkipReason>(i)))
+    for (std::size_t i = 0; i < kSkipReasonCount; ++i) {
+        const std::string_view reason = ReasonText(static_cast<SkipReason>(i));
+        if (text.starts_with(reason) &&
+            (text.size() == reason.size() || text.substr(reason.size()).starts_with(": ")))
             return true;
+    }
     return false;
 }
 
@@ -79,10 +83,11 @@ std::optional<std::string> CSkippedLinesFile::NonListRefusal() const {
 }
 
 void CSkippedLinesFile::Add(std::size_t log, std::int64_t lineNumber, SkipReason reason,
-                            std::string_view line) {
+                            std::string_view line, std::string_view detail) {
     const std::string record = (m_logColumns.empty() ? std::string() : m_logColumns[log]) +
-                               std::to_string(lineNumber) + '\t' + std::string(ReasonText(reason)) +
-                               '\t' + EscapeControlCharacters(line) + '\n';
+                               std::to_string(lineNumber) + '\t' +
+                               ReasonText(reason, EscapeControlCharacters(detail)) + '\t' +
+                               EscapeControlCharacters(line) + '\n';
     if (const auto failure = m_list.Write(record))
         throw CConvertError(FailureText(*failure));
 }

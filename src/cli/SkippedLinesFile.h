@@ -26,7 +26,8 @@ public:
     // Throws CConvertError when the line cannot be kept (a full disk), so that the conversion
     // ends there instead of reading on for a list that cannot be written.
     // log is an index into the access logs given.
-    void Add(std::size_t log, std::int64_t lineNumber, SkipReason reason, std::string_view line);
+    void Add(std::size_t log, std::int64_t lineNumber, SkipReason reason, std::string_view line,
+             std::string_view detail);
     // Writes out the lines still held in memory; throws CConvertError when that fails, so that it
     // is told before the visitor log is replaced.
     void Flush();

@@ -24,5 +24,5 @@ std::string SkippedLinesNote(const CSkippedLineTally& skipped, std::int64_t line
            WithThousandsSeparators(linesRead) +
            " lines that are not access-log lines (first: line " +
            WithThousandsSeparators(first.lineNumber) + inLog + ", " +
-           std::string(ReasonText(first.reason)) + "); " + lister + " lists them";
+           ReasonText(first.reason, first.detail) + "); " + lister + " lists them";
 }

@@ -10,6 +10,7 @@
 #include "convert/OutputPathCheck.h"
 #include "convert/VisitorLogWriter.h"
 #include "files/AtomicFileWriter.h"
+#include "logformat/FormatLineParser.h"
 #include "xml/XmlText.h"
 
 namespace {
@@ -86,6 +87,10 @@ bool CLogConverter::ConvertLogToXml(const std::vector<std::string>& paths,
 
     std::string_view line;
     CLogRecord record;
+    // The Combined Log Format keeps its own parser, the fastest.
+    std::optional<CFormatLineParser> formatParser;
+    if (!options.logFormat.IsCombined())
+        formatParser.emplace(options.logFormat);
     const CAccessLogFile::StopQuery stopRequested = [this] { return m_owner.IsStopRequested(); };
     try {
         for (std::size_t logIndex = 0; logIndex < logs.size(); ++logIndex) {
@@ -108,12 +113,16 @@ bool CLogConverter::ConvertLogToXml(const std::vector<std::string>& paths,
                 record.Clear();
                 const LogTimeForm timeForm =
                     m_owner.IsLocalTime() ? m_localTimeForm : LogTimeForm::AsLogged;
-                if (ParseLogLine(line, record, timeForm, m_biasSource)) {
+                const bool accepted =
+                    formatParser ? formatParser->Parse(line, record, timeForm, m_biasSource)
+                                 : ParseLogLine(line, record, timeForm, m_biasSource);
+                if (accepted) {
                     ++m_nAcceptedLines;
                     AddLine(record);
                 } else {
                     SkipLine(logIndex, lineNumber, line,
-                             reader.LastLineLength() > static_cast<std::int64_t>(line.size()));
+                             reader.LastLineLength() > static_cast<std::int64_t>(line.size()),
+                             formatParser ? &formatParser->MismatchDetail() : nullptr);
                 }
                 const std::int64_t position =
                     reader.IsCompressed() ? earlierLogs + reader.CompressedPos() : consumed;
@@ -217,11 +226,19 @@ void CLogConverter::AddLine(const CLogRecord& record) {
 }
 
 void CLogConverter::SkipLine(std::size_t log, std::int64_t lineNumber, std::string_view line,
-                             bool cutForLength) {
-    const SkipReason reason =
-        cutForLength ? SkipReason::LineTooLong : SkipReasonOf(line).value_or(SkipReason::EmptyLine);
-    m_skippedLines.Add(log, lineNumber, reason, line);
-    m_owner.ListSkippedLine(log, lineNumber, reason, line);
+                             bool cutForLength, const std::string* formatMismatch) {
+    SkipReason reason = SkipReason::EmptyLine;
+    std::string_view detail;
+    if (cutForLength) {
+        reason = SkipReason::LineTooLong;
+    } else if (!formatMismatch) {
+        reason = SkipReasonOf(line).value_or(SkipReason::EmptyLine);
+    } else if (!line.empty()) {
+        reason = SkipReason::NoFormatMatch;
+        detail = *formatMismatch;
+    }
+    m_skippedLines.Add(log, lineNumber, reason, line, detail);
+    m_owner.ListSkippedLine(log, lineNumber, reason, line, detail);
 }
 
 void CLogConverter::WriteTotals() {

@@ -13,6 +13,7 @@
 #include "convert/SkippedLineTally.h"
 #include "convert/VisitRule.h"
 #include "convert/VisitorStore.h"
+#include "logformat/LogFormat.h"
 #include "logtime/LocalTime.h"
 #include "logtime/LogInstantReader.h"
 #include "xml/XmlCursor.h"
@@ -50,9 +51,11 @@ public:
     // Every line that is not an access-log line, as it is read: the log it is in (an index into
     // the logs given) and its number within that log, from 1. The converter itself keeps only
     // the first ones, so an owner that lists them all writes them out as they come. May throw
-    // CConvertError to end the conversion there.
+    // CConvertError to end the conversion there. detail tells where a line does not match the
+    // log format, and is empty for the other reasons.
     virtual void ListSkippedLine(std::size_t /*log*/, std::int64_t /*lineNumber*/,
-                                 SkipReason /*reason*/, std::string_view /*line*/) {}
+                                 SkipReason /*reason*/, std::string_view /*line*/,
+                                 std::string_view /*detail*/) {}
 };
 
 // How one conversion reads the log, fixed when it starts.
@@ -63,6 +66,8 @@ struct ConvertOptions {
     // With the owner's local-time option on: each date converted with the offset in force at its
     // instant, daylight saving included, instead of the standard-time offset all year.
     bool localTimeWithDaylightSaving = false;
+    // How a line is read; the default is the Combined Log Format.
+    CLogFormat logFormat;
 };
 
 // Value of the vendor attribute of every visitor log.
@@ -110,8 +115,9 @@ private:
 
     void StartDocument(const std::string& created);
     void AddLine(const CLogRecord& record);
+    // formatMismatch: where the line does not match a format other than the combined one.
     void SkipLine(std::size_t log, std::int64_t lineNumber, std::string_view line,
-                  bool cutForLength);
+                  bool cutForLength, const std::string* formatMismatch);
     void WriteTotals();
 
     IConvertOwner& m_owner;

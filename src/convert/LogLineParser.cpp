@@ -1,9 +1,9 @@
 #include "convert/LogLineParser.h"
 
 #include <array>
-#include <climits>
 #include <optional>
 
+#include "convert/RecordFields.h"
 #include "text/ScanText.h"
 
 namespace {
@@ -17,18 +17,6 @@ std::string_view Segment(std::string_view rest, std::size_t open, std::size_t cl
         return {};
     const std::size_t end = close == kNone ? rest.size() : close;
     return rest.substr(open + 1, end - open - 1);
-}
-
-std::string DashAsEmpty(std::string_view text) {
-    return text == "-" ? std::string() : std::string(text);
-}
-
-std::int32_t ClampToInt32(std::int64_t value) {
-    if (value > INT32_MAX)
-        return INT32_MAX;
-    if (value < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<std::int32_t>(value);
 }
 
 struct LineHead {
@@ -81,30 +69,11 @@ bool ParseLogLine(std::string_view line, CLogRecord& record, LogTimeForm timeFor
     }
 
     record.m_strHost = head.host;
-    record.m_strUser = DashAsEmpty(head.user);
-    switch (timeForm) {
-    case LogTimeForm::AsLogged:
-        record.m_strDate.reserve(date.size() + 1 + zone.size());
-        record.m_strDate.assign(date).append(1, ' ').append(zone);
-        break;
-    case LogTimeForm::LocalStandardTime:
-        record.m_strDate = ToLocalLogTime(date, zone, biasSource);
-        break;
-    case LogTimeForm::LocalWithDaylightSaving:
-        record.m_strDate = ToLocalLogTimeWithDaylightSaving(date, zone);
-        break;
-    }
+    AssignDashAsEmpty(record.m_strUser, head.user);
+    AssignRecordDate(record, date, zone, timeForm, biasSource);
 
-    if (quote[1] != kNone) {
-        std::string_view request = Segment(rest, quote[0], quote[1]);
-        std::string_view method, url, version;
-        if (scan::Token(request, method) && scan::Token(request, url) &&
-            scan::Token(request, version)) {
-            record.m_strMethod = method;
-            record.m_strRequest = url;
-            record.m_strHttpVer = version;
-        }
-    }
+    if (quote[1] != kNone)
+        AssignRequestLine(record, Segment(rest, quote[0], quote[1]));
 
     std::string_view numbers = Segment(rest, quote[1], quote[2]);
     std::int64_t status = 0;
@@ -115,7 +84,7 @@ bool ParseLogLine(std::string_view line, CLogRecord& record, LogTimeForm timeFor
             record.m_nBytes = bytes;
     }
 
-    record.m_strReferrer = DashAsEmpty(Segment(rest, quote[2], quote[3]));
+    AssignDashAsEmpty(record.m_strReferrer, Segment(rest, quote[2], quote[3]));
     record.m_strAgent = Segment(rest, quote[4], quote[5]);
     return true;
 }

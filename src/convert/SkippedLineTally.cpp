@@ -6,8 +6,16 @@
 
 std::string_view ReasonText(SkipReason reason) {
     static constexpr std::array<std::string_view, kSkipReasonCount> kTexts = {
-        "empty line", "no host", "no identity or user token", "no bracketed date", "line too long"};
+        "empty line",        "no host",       "no identity or user token",
+        "no bracketed date", "line too long", "does not match the log format"};
     return kTexts[static_cast<std::size_t>(reason)];
+}
+
+std::string ReasonText(SkipReason reason, std::string_view detail) {
+    std::string text(ReasonText(reason));
+    if (!detail.empty())
+        text.append(": ").append(detail);
+    return text;
 }
 
 namespace {
@@ -25,11 +33,12 @@ std::string_view SampleOf(std::string_view line) {
 } // namespace
 
 void CSkippedLineTally::Add(std::size_t log, std::int64_t lineNumber, SkipReason reason,
-                            std::string_view line) {
+                            std::string_view line, std::string_view detail) {
     ++m_counts[static_cast<std::size_t>(reason)];
     ++m_nTotal;
     if (m_samples.size() < kMaxSamples)
-        m_samples.push_back({log, lineNumber, reason, EscapeControlCharacters(SampleOf(line))});
+        m_samples.push_back({log, lineNumber, reason, EscapeControlCharacters(SampleOf(line)),
+                             EscapeControlCharacters(detail)});
 }
 
 void CSkippedLineTally::Clear() {

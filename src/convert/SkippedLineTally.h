@@ -7,13 +7,26 @@
 #include <string_view>
 #include <vector>
 
-// Why a line is not an access-log line, in the order the line's head is read.
-enum class SkipReason { EmptyLine, NoHost, NoIdentityOrUser, NoBracketedDate, LineTooLong };
+// Why a line is not an access-log line, in the order the line's head is read; a format other
+// than the Combined Log Format tells only that, and where, the line does not match it.
+enum class SkipReason {
+    EmptyLine,
+    NoHost,
+    NoIdentityOrUser,
+    NoBracketedDate,
+    LineTooLong,
+    NoFormatMatch
+};
 
-inline constexpr std::size_t kSkipReasonCount = 5;
+inline constexpr std::size_t kSkipReasonCount = 6;
 
-// "empty line", "no host", "no identity or user token", "no bracketed date", "line too long".
+// "empty line", "no host", "no identity or user token", "no bracketed date", "line too long",
+// "does not match the log format".
 std::string_view ReasonText(SkipReason reason);
+
+// The reason's text, and after a colon the detail of where the line failed, if there is one:
+// "does not match the log format: expected ' ' at byte 17".
+std::string ReasonText(SkipReason reason, std::string_view detail);
 
 // The lines a conversion skipped: how many for each reason, and the first few as samples. Its
 // memory stays the same however many lines are skipped.
@@ -26,10 +39,12 @@ public:
         std::size_t log = 0;         // which of the logs read, as an index into their list
         std::int64_t lineNumber = 0; // within that log, from 1
         SkipReason reason = SkipReason::EmptyLine;
-        std::string text; // the line's start, control characters escaped
+        std::string text;   // the line's start, control characters escaped
+        std::string detail; // where the line does not match the log format, or ""
     };
 
-    void Add(std::size_t log, std::int64_t lineNumber, SkipReason reason, std::string_view line);
+    void Add(std::size_t log, std::int64_t lineNumber, SkipReason reason, std::string_view line,
+             std::string_view detail = {});
     void Clear();
 
     std::int64_t Total() const { return m_nTotal; }

@@ -507,4 +507,34 @@ done <<'ROWS'
 --raw with json|--raw --format json|^tallyvane-cli: --raw: works with --format csv only, not with 'json'$
 ROWS
 
+# --log-format: the same log read as combined, as Apache's string and as nginx's combined gives
+# the same visitor log.
+apache_combined='apache:%h %l %u %t "%r" %>s %b "%{Referer}i" "%{User-Agent}i"'
+nginx_combined='nginx:$remote_addr - $remote_user [$time_local] "$request" $status $body_bytes_sent "$http_referer" "$http_user_agent"'
+sed 5d "$log" >"$work/plain.log"
+expect "combined named" 0 '^Total Visitors: 3$' EMPTY -- "$cli" convert --quiet --log-format combined "$work/plain.log" "$work/combined.xml"
+for format in "$apache_combined" "$nginx_combined"; do
+    expect "--log-format ${format%%:*}" 0 '^Total Visitors: 3$' EMPTY \
+        -- "$cli" convert --quiet --log-format "$format" "$work/plain.log" "$work/format.xml"
+    check "--log-format ${format%%:*} writes what combined writes" \
+        diff <(sed 's/created="[^"]*"//' "$work/combined.xml") <(sed 's/created="[^"]*"//' "$work/format.xml")
+done
+mismatch='does not match the log format: expected a quoted request at byte 22'
+printf '10.0.0.9 - - [10/Oct/2000:13:55:36 -0700] "GET / HTTP/1.0" 200 1\n10.0.0.9 - - [1/Oct] GET\n' >"$work/common.log"
+expect "a line that does not match" 0 '^Total Visitors: 1$' \
+    "^tallyvane-cli: skipped 1 of 2 lines that are not access-log lines \(first: line 2, $mismatch\); '$rejects' lists them\$" \
+    -- "$cli" convert --quiet --log-format common --rejects "$rejects" "$work/common.log" "$out"
+check "--rejects gives where the line stops matching" \
+    diff <(printf '2\t%s\t10.0.0.9 - - [1/Oct] GET\n' "$mismatch") "$rejects"
+expect "a list with mismatch details is replaced" 0 '' '' \
+    -- "$cli" convert --quiet --log-format common --rejects "$rejects" "$work/common.log" "$out"
+while IFS='|' read -r name format message; do
+    expect "$name" 2 EMPTY "$message" -- "$cli" convert --log-format "$format" "$log" "$out"
+done <<'ROWS'
+unknown directive|apache:%h %l %u %Z|^tallyvane-cli: --log-format: unknown directive '%Z' at position 10$
+empty format|apache:|^tallyvane-cli: --log-format: the format is empty$
+no client address|nginx:$remote_user [$time_local]|^tallyvane-cli: --log-format: the format names no client address \(%h, %a or \$remote_addr\)$
+unknown name|Combined|^tallyvane-cli: --log-format: 'Combined' is not one of combined, common, vhost_common, vhost_combined, or apache:\.\.\. / nginx:\.\.\.$
+ROWS
+
 summary

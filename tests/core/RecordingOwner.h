@@ -30,9 +30,9 @@ public:
     bool IsLocalTime() const override { return localTime; }
     bool IsStopRequested() const override { return ++stopChecks > stopAfterChecks; }
     void ListSkippedLine(std::size_t log, std::int64_t lineNumber, SkipReason reason,
-                         std::string_view line) override {
+                         std::string_view line, std::string_view detail) override {
         rejected.push_back(std::to_string(log) + ":" + std::to_string(lineNumber) + " " +
-                           std::string(ReasonText(reason)) + " " + std::string(line.substr(0, 20)));
+                           ReasonText(reason, detail) + " " + std::string(line.substr(0, 20)));
     }
 
     std::vector<std::string> calls;

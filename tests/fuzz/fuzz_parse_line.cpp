@@ -1,9 +1,14 @@
-// The line parser on arbitrary bytes, with the local-time form off and on.
+// The line parsers on arbitrary bytes, with the local-time form off and on: the combined one, and
+// a format string's, which also compiles the bytes as a format string of its own.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <variant>
 
 #include "convert/LogLineParser.h"
+#include "logformat/FormatLineParser.h"
+#include "logformat/LogFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
@@ -14,6 +19,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view line(reinterpret_cast<const char*>(data + 1), size - 1);
     const LocalBiasSource fixedBias = [bias] { return bias; };
     CLogRecord record;
+    if (data[0] & 2) {
+        static const CLogFormat kFormats[] = {
+            std::get<CLogFormat>(CompileLogFormat("vhost_combined")),
+            std::get<CLogFormat>(CompileLogFormat(
+                "nginx:$remote_addr [$time_iso8601] \"$request\" $status \"$http_user_agent\"")),
+            std::get<CLogFormat>(CompileLogFormat("apache:%h %{%d/%b/%Y:%H:%M:%S %z}t %m %U%q"))};
+        const auto own = CompileLogFormat((data[0] & 4 ? "apache:" : "nginx:") + std::string(line));
+        for (const CLogFormat& format : kFormats) {
+            CFormatLineParser parser(format);
+            parser.Parse(line, record,
+                         localTime ? LogTimeForm::LocalStandardTime : LogTimeForm::AsLogged,
+                         fixedBias);
+        }
+        if (const CLogFormat* compiled = std::get_if<CLogFormat>(&own)) {
+            CFormatLineParser parser(*compiled);
+            parser.Parse(line, record);
+        }
+        return 0;
+    }
     const LogTimeForm form = localTime ? LogTimeForm::LocalStandardTime : LogTimeForm::AsLogged;
     if (!ParseLogLine(line, record, form, fixedBias)) {
         // A rejected line leaves the record as it was.

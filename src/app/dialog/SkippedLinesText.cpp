@@ -21,7 +21,7 @@ QString SkippedLinesDetails(const CSkippedLineTally& skipped,
         if (logs.size() > 1)
             line += QStringLiteral(" of \u201C%1\u201D")
                         .arg(ToQString(EscapeControlCharacters(logs[sample.log])));
-        line += QStringLiteral(", ") + ToQString(ReasonText(sample.reason));
+        line += QStringLiteral(", ") + ToQString(ReasonText(sample.reason, sample.detail));
         if (!sample.text.empty())
             line += QStringLiteral(": ") + ToQString(sample.text);
         lines << line;

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "logformat/StrftimeReader.h"
+
+// What a field of a format string gives the record. Where two fields give the same thing, the
+// format compiler keeps the better one and turns the other into Ignored.
+enum class FieldTarget {
+    Host,
+    User,
+    LoggedDate,  // "10/Oct/2000:13:55:36 -0700", as %t writes it between its brackets
+    PatternDate, // read by the field's StrftimeReader
+    Request,     // "GET /index.html HTTP/1.0"
+    Method,
+    Url,       // path and query
+    UrlPath,   // %U: followed by the query, if the format has it
+    Query,     // %q: "?a=1" or nothing
+    Arguments, // $args: "a=1" without its '?', or "-"
+    Protocol,
+    Status,
+    Bytes,
+    Referrer,
+    Agent,
+    Server,
+    Ignored,
+};
+
+// How the server wrote what a field holds of the client's bytes.
+enum class FieldEscaping { Apache, Nginx };
+
+// One piece of a compiled format: literal text the line must repeat, or a field.
+struct FormatPart {
+    bool isLiteral = false;
+    std::string literal;
+    FieldTarget target = FieldTarget::Ignored;
+    std::string directive; // as the format wrote it, for mismatch details
+    StrftimeReader time;   // for PatternDate
+};
+
+// A log format, compiled once per conversion. The default one is the Combined Log Format that
+// ParseLogLine reads; any other is a list of parts for CFormatLineParser.
+class CLogFormat {
+public:
+    CLogFormat() = default;
+    CLogFormat(std::vector<FormatPart> parts, FieldEscaping escaping)
+        : m_parts(std::move(parts)), m_escaping(escaping), m_isCombined(false) {}
+
+    bool IsCombined() const { return m_isCombined; }
+    const std::vector<FormatPart>& Parts() const { return m_parts; }
+    FieldEscaping Escaping() const { return m_escaping; }
+
+private:
+    std::vector<FormatPart> m_parts;
+    FieldEscaping m_escaping = FieldEscaping::Apache;
+    bool m_isCombined = true;
+};
+
+// The format a --log-format value names: "combined", "common", "vhost_common",
+// "vhost_combined", "apache:FORMAT" or "nginx:FORMAT". The usage error otherwise, in words that
+// name what is wrong ("unknown directive '%Z' at position 12").
+std::variant<CLogFormat, std::string> CompileLogFormat(std::string_view value);

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "logformat/LogFormat.h"
+
+namespace {
+
+TEST(LogFormatTest, CombinedIsTheDefaultParser) {
+    const auto format = CompileLogFormat("combined");
+    ASSERT_TRUE(std::holds_alternative<CLogFormat>(format));
+    EXPECT_TRUE(std::get<CLogFormat>(format).IsCombined());
+    EXPECT_TRUE(CLogFormat().IsCombined());
+}
+
+TEST(LogFormatTest, FormatsThatCannotBeReadNameWhatIsWrong) {
+    const struct {
+        std::string value, error;
+    } cases[] = {
+        {"apache:%h %Z", "unknown directive '%Z' at position 4"},
+        {"apache:%h %{Referer", "unclosed '%{' at position 4"},
+        {"apache:%h %", "unknown directive '%' at position 4"},
+        {"apache:%h %{%Q}t", "unknown time conversion '%Q' in '%{%Q}t' at position 4"},
+        {"apache:", "the format is empty"},
+        {"nginx:", "the format is empty"},
+        {R"(apache:%l %u %t "%r")", "the format names no client address (%h, %a or $remote_addr)"},
+        {"nginx:$remote_user [$time_local]",
+         "the format names no client address (%h, %a or $remote_addr)"},
+        {"nginx:$remote_addr ${status", "unknown variable '${status' at position 14"},
+        {"nginx:$remote_addr $ x", "unknown variable '$' at position 14"},
+        {"apache:%h%u", "'%u' at position 3 follows '%h' with nothing between them to tell where "
+                        "one ends"},
+        {"Combined", "'Combined' is not one of combined, common, vhost_common, vhost_combined, "
+                     "or apache:... / nginx:..."},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.value);
+        const auto format = CompileLogFormat(test.value);
+        ASSERT_TRUE(std::holds_alternative<std::string>(format));
+        EXPECT_EQ(std::get<std::string>(format), test.error);
+    }
+}
+
+TEST(LogFormatTest, StatusConditionsAndModifiersAreRead) {
+    for (const std::string value :
+         {"apache:%h %!200,304u %400,501{Referer}i %<s %{c}a %%", "apache:%h %{ms}T %>s\\t%b"}) {
+        SCOPED_TRACE(value);
+        EXPECT_TRUE(std::holds_alternative<CLogFormat>(CompileLogFormat(value)));
+    }
+}
+
+} // namespace
