@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+
 #include "cli/SkippedLinesNote.h"
 #include "filters/IsoInstant.h"
 
@@ -97,7 +99,9 @@ std::optional<std::string> CLineSelectionArguments::ReadHostFrom(ConvertOptions&
         return std::nullopt;
     }
     const std::string key = HeaderKey(m_hostFrom);
-    const std::string example = "%{" + m_hostFrom + "}i or $http_" + key;
+    std::string nginxName = "$http_" + key;
+    std::replace(nginxName.begin(), nginxName.end(), '-', '_');
+    const std::string example = "%{" + m_hostFrom + "}i or " + nginxName;
     if (options.logFormat.IsCombined())
         return "--host-from: the combined format logs no request header; give an apache: or "
                "nginx: --log-format that logs '" +
