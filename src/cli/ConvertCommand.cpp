@@ -114,6 +114,9 @@ int Convert(const ConvertRequest& request) {
     if (converter.LinesRead() > 0 && converter.AcceptedLines() == 0)
         PrintMessage("warning: no line of " + QuotedList(accessLogs, "or") +
                      " is an access-log line");
+    for (const std::string& note :
+         LineSelectionNotes(converter.Selection(), request.options.selection))
+        PrintMessage(note);
     if (const std::string note = SkippedLinesNote(converter.SkippedLines(), converter.LinesRead(),
                                                   accessLogs, request.rejectsPath);
         !note.empty())
@@ -155,6 +158,7 @@ CConvertCommand::CConvertCommand(CLI::App& app) {
         "vhost_combined, apache:'LOGFORMAT' with an Apache LogFormat string, or "
         "nginx:'LOG_FORMAT' with an nginx log_format string");
     m_logFormatOption->type_name("FORMAT");
+    m_selection.AddTo(command);
     command.add_flag("--rotated", m_rotated,
                      "Read the ACCESS_LOGs as one rotated set, oldest first (access.log.2.gz, "
                      "access.log.1, access.log), in whatever order they are given");
@@ -178,11 +182,13 @@ std::optional<std::string> CConvertCommand::ReadRequest() {
         m_request.options.localTimeWithDaylightSaving = m_localTimeForm == "dst";
     }
     if (m_logFormatOption->count() > 0) {
-        auto format = CompileLogFormat(m_logFormat);
+        auto format = CompileLogFormat(m_logFormat, m_selection.HostFromGiven());
         if (const std::string* error = std::get_if<std::string>(&format))
             return "--log-format: " + *error;
         m_request.options.logFormat = std::move(std::get<CLogFormat>(format));
     }
+    if (auto selectionError = m_selection.Read(m_request.options))
+        return selectionError;
     if (m_idleOption->count() > 0) {
         m_request.options.idleMinutes = PositiveWholeNumber(m_idleMinutes);
         if (!m_request.options.idleMinutes)

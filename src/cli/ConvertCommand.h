@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/CliCommand.h"
+#include "cli/LineSelectionArguments.h"
 #include "convert/LogConverter.h"
 
 namespace CLI {
@@ -42,5 +43,6 @@ private:
     std::string m_localTimeForm, m_idleMinutes, m_rejectsPath, m_logFormat;
     std::vector<std::string> m_files; // the access logs, then the visitor log
     bool m_rotated = false;
+    CLineSelectionArguments m_selection;
     ConvertRequest m_request;
 };

@@ -91,6 +91,7 @@ bool CLogConverter::ConvertLogToXml(const std::vector<std::string>& paths,
     std::optional<CFormatLineParser> formatParser;
     if (!options.logFormat.IsCombined())
         formatParser.emplace(options.logFormat);
+    m_selection.Start(options.selection, options.logFormat.HasField(FieldTarget::Server));
     const CAccessLogFile::StopQuery stopRequested = [this] { return m_owner.IsStopRequested(); };
     try {
         for (std::size_t logIndex = 0; logIndex < logs.size(); ++logIndex) {
@@ -118,7 +119,9 @@ bool CLogConverter::ConvertLogToXml(const std::vector<std::string>& paths,
                                  : ParseLogLine(line, record, timeForm, m_biasSource);
                 if (accepted) {
                     ++m_nAcceptedLines;
-                    AddLine(record);
+                    if (m_selection.Keeps(record, formatParser ? formatParser->ServerName() : "",
+                                          formatParser ? formatParser->HostHeader() : ""))
+                        AddLine(record);
                 } else {
                     SkipLine(logIndex, lineNumber, line,
                              reader.LastLineLength() > static_cast<std::int64_t>(line.size()),

@@ -13,6 +13,7 @@
 #include "convert/SkippedLineTally.h"
 #include "convert/VisitRule.h"
 #include "convert/VisitorStore.h"
+#include "filters/LineSelection.h"
 #include "logformat/LogFormat.h"
 #include "logtime/LocalTime.h"
 #include "logtime/LogInstantReader.h"
@@ -68,6 +69,8 @@ struct ConvertOptions {
     bool localTimeWithDaylightSaving = false;
     // How a line is read; the default is the Combined Log Format.
     CLogFormat logFormat;
+    // Which lines count, and which field is their host.
+    LineSelectionOptions selection;
 };
 
 // Value of the vendor attribute of every visitor log.
@@ -99,6 +102,9 @@ public:
     std::int64_t AcceptedLines() const { return m_nAcceptedLines; }
     // The lines the last conversion skipped: counts by reason and the first samples.
     const CSkippedLineTally& SkippedLines() const { return m_skippedLines; }
+    // The access-log lines the last conversion left out (another site, outside the period), and
+    // its sites.
+    const CLineSelection& Selection() const { return m_selection; }
     // The logs the last conversion read, in the order read; the log indices of its skipped lines
     // and overlaps point into it.
     const std::vector<std::string>& LogPaths() const { return m_logPaths; }
@@ -134,6 +140,7 @@ private:
     std::int64_t m_nLinesRead = 0;
     std::int64_t m_nAcceptedLines = 0;
     CSkippedLineTally m_skippedLines;
+    CLineSelection m_selection;
     std::int64_t m_nTotalVisits = 0;
     std::int64_t m_nTotalPages = 0;
     std::int64_t m_nTotalKB = 0;

@@ -151,7 +151,8 @@ std::variant<CLogFormat, std::string> CompileApacheFormat(std::string_view forma
                                      std::get<StrftimeReader>(reader));
         } else if (const std::optional<Directive> known =
                        DirectiveOf(letter, argument, direction)) {
-            error = builder.AddField(known->target, known->rank, directive, position);
+            error = builder.AddField(known->target, known->rank, directive, position, {},
+                                     letter == 'i' ? HeaderKey(argument) : std::string());
         } else {
             return "unknown directive '" + std::string(directive) + "' at position " +
                    std::to_string(position);

@@ -184,6 +184,9 @@ bool CFormatLineParser::Fill(const FormatPart& field, std::string_view text, CLo
     case FieldTarget::Server:
         DecodeFieldEscapes(text, escaping, m_server);
         return true;
+    case FieldTarget::HostHeader:
+        DecodeFieldEscapes(text, escaping, m_hostHeader);
+        return true;
     case FieldTarget::PatternDate:
     case FieldTarget::Ignored:
         return true;

@@ -23,6 +23,9 @@ public:
 
     // The server's name of the last line parsed, "" when the format has none.
     std::string_view ServerName() const { return m_server; }
+    // The decoded text of the header the format keeps (CLogFormat::KeepHeader) of the last line
+    // parsed.
+    std::string_view HostHeader() const { return m_hostHeader; }
     // Where the last line that does not match stops matching: "expected ' ' at byte 17".
     const std::string& MismatchDetail() const { return m_mismatch; }
 
@@ -34,6 +37,7 @@ private:
 
     const CLogFormat& m_format;
     std::string m_server;
+    std::string m_hostHeader;
     std::string m_text; // a field's decoded text before it is split
     std::string m_date; // a PatternDate's date and zone, as the record keeps them
     std::string m_mismatch;

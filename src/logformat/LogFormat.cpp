@@ -1,6 +1,8 @@
 #include "logformat/LogFormat.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <utility>
 
 #include "logformat/ApacheFormatCompiler.h"
@@ -18,7 +20,9 @@ constexpr std::string_view kApachePrefix = "apache:", kNginxPrefix = "nginx:";
 
 } // namespace
 
-std::variant<CLogFormat, std::string> CompileLogFormat(std::string_view value) {
+namespace {
+
+std::variant<CLogFormat, std::string> CompileNamedFormat(std::string_view value) {
     if (value == "combined")
         return CLogFormat();
     for (const auto& [name, format] : kNamedApacheFormats)
@@ -31,4 +35,38 @@ std::variant<CLogFormat, std::string> CompileLogFormat(std::string_view value) {
     return "'" + std::string(value) +
            "' is not one of combined, common, vhost_common, vhost_combined, or apache:... / "
            "nginx:...";
+}
+
+} // namespace
+
+std::variant<CLogFormat, std::string> CompileLogFormat(std::string_view value,
+                                                       bool clientAddressOptional) {
+    auto compiled = CompileNamedFormat(value);
+    if (const CLogFormat* format = std::get_if<CLogFormat>(&compiled);
+        format && !format->IsCombined() && !clientAddressOptional &&
+        !format->HasField(FieldTarget::Host))
+        return std::string("the format names no client address (%h, %a or $remote_addr)");
+    return compiled;
+}
+
+bool CLogFormat::HasField(FieldTarget target) const {
+    return std::any_of(m_parts.begin(), m_parts.end(), [target](const FormatPart& part) {
+        return !part.isLiteral && part.target == target;
+    });
+}
+
+bool CLogFormat::KeepHeader(std::string_view key) {
+    for (FormatPart& part : m_parts)
+        if (!part.isLiteral && part.target == FieldTarget::Ignored && part.header == key) {
+            part.target = FieldTarget::HostHeader;
+            return true;
+        }
+    return false;
+}
+
+std::string HeaderKey(std::string_view name) {
+    std::string key(name);
+    for (char& c : key)
+        c = c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
 }

@@ -26,6 +26,7 @@ enum class FieldTarget {
     Referrer,
     Agent,
     Server,
+    HostHeader, // the request header --host-from names, kept beside the record
     Ignored,
 };
 
@@ -38,6 +39,7 @@ struct FormatPart {
     std::string literal;
     FieldTarget target = FieldTarget::Ignored;
     std::string directive; // as the format wrote it, for mismatch details
+    std::string header;    // of a request header field: its HeaderKey, "" otherwise
     StrftimeReader time;   // for PatternDate
 };
 
@@ -52,6 +54,10 @@ public:
     bool IsCombined() const { return m_isCombined; }
     const std::vector<FormatPart>& Parts() const { return m_parts; }
     FieldEscaping Escaping() const { return m_escaping; }
+    bool HasField(FieldTarget target) const;
+    // Keeps the text of the request header field whose HeaderKey is key, which the format reads
+    // and ignores otherwise; false when the format has no such field.
+    bool KeepHeader(std::string_view key);
 
 private:
     std::vector<FormatPart> m_parts;
@@ -61,5 +67,11 @@ private:
 
 // The format a --log-format value names: "combined", "common", "vhost_common",
 // "vhost_combined", "apache:FORMAT" or "nginx:FORMAT". The usage error otherwise, in words that
-// name what is wrong ("unknown directive '%Z' at position 12").
-std::variant<CLogFormat, std::string> CompileLogFormat(std::string_view value);
+// name what is wrong ("unknown directive '%Z' at position 12"). clientAddressOptional: the host
+// comes from a header, so the format need not name a client address.
+std::variant<CLogFormat, std::string> CompileLogFormat(std::string_view value,
+                                                       bool clientAddressOptional = false);
+
+// A request header's name as formats write it, made one spelling: "X-Forwarded-For",
+// "x_forwarded_for" and "http_x_forwarded_for"'s name all give "x-forwarded-for".
+std::string HeaderKey(std::string_view name);

@@ -47,7 +47,8 @@ void LogFormatBuilder::AddLiteral(std::string_view text) {
 
 std::optional<std::string> LogFormatBuilder::AddField(FieldTarget target, int rank,
                                                       std::string_view directive,
-                                                      std::size_t position, StrftimeReader time) {
+                                                      std::size_t position, StrftimeReader time,
+                                                      std::string header) {
     // A query starts with its '?', so it can follow the path at once; a time's pattern says
     // where it ends.
     if (!m_parts.empty() && !m_parts.back().isLiteral && target != FieldTarget::Query &&
@@ -59,6 +60,7 @@ std::optional<std::string> LogFormatBuilder::AddField(FieldTarget target, int ra
     field.target = target;
     field.directive = directive;
     field.time = std::move(time);
+    field.header = std::move(header);
     m_parts.push_back(std::move(field));
     m_ranks.push_back(rank);
     return std::nullopt;
@@ -87,7 +89,5 @@ std::variant<CLogFormat, std::string> LogFormatBuilder::Finish(FieldEscaping esc
                          FieldTarget::Query, FieldTarget::Arguments, FieldTarget::Protocol});
     if (Has(m_parts, FieldTarget::Url))
         Ignore(m_parts, {FieldTarget::Query, FieldTarget::Arguments});
-    if (!Has(m_parts, FieldTarget::Host))
-        return std::string("the format names no client address (%h, %a or $remote_addr)");
     return CLogFormat(std::move(m_parts), escaping);
 }

@@ -17,8 +17,9 @@ public:
     // rank: lower is better among fields of one target ("%>s" before "%s"). The usage error when
     // the field follows another with nothing between them to tell where the first one ends.
     std::optional<std::string> AddField(FieldTarget target, int rank, std::string_view directive,
-                                        std::size_t position, StrftimeReader time = {});
-    // The compiled format; the usage error when it names no client address.
+                                        std::size_t position, StrftimeReader time = {},
+                                        std::string header = {});
+    // The compiled format.
     std::variant<CLogFormat, std::string> Finish(FieldEscaping escaping);
 
 private:

@@ -96,7 +96,10 @@ std::variant<CLogFormat, std::string> CompileNginxFormat(std::string_view format
         if (target == FieldTarget::PatternDate)
             time = std::get<StrftimeReader>(
                 StrftimeReader::Compile(name == "msec" ? "sec" : "%Y-%m-%dT%H:%M:%S%z"));
-        if (auto error = builder.AddField(target, rank, written, position, time))
+        constexpr std::string_view kHeaderPrefix = "http_";
+        const std::string header =
+            name.starts_with(kHeaderPrefix) ? HeaderKey(name.substr(kHeaderPrefix.size())) : "";
+        if (auto error = builder.AddField(target, rank, written, position, time, header))
             return *error;
         i = next;
     }

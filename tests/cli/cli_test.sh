@@ -537,4 +537,60 @@ no client address|nginx:$remote_user [$time_local]|^tallyvane-cli: --log-format:
 unknown name|Combined|^tallyvane-cli: --log-format: 'Combined' is not one of combined, common, vhost_common, vhost_combined, or apache:\.\.\. / nginx:\.\.\.$
 ROWS
 
+# --host-from: the client behind the proxies, the client address when the header names none.
+xff_format='apache:%h %l %u %t "%r" %>s %b "%{X-Forwarded-For}i"'
+printf '10.0.0.1 - - [01/Mar/2024:10:00:00 +0000] "GET / HTTP/1.0" 200 5 "198.51.100.1, 203.0.113.7, 10.0.0.2"\n10.0.0.1 - - [01/Mar/2024:10:05:00 +0000] "GET / HTTP/1.0" 200 5 "-"\n' >"$work/xff.log"
+expect "--host-from X-Forwarded-For past trusted proxies" 0 '^Total Visitors: 2$' EMPTY \
+    -- "$cli" convert --quiet --log-format "$xff_format" --host-from x_forwarded_for \
+    --trusted-proxy 192.168.0.0/16,10.0.0.0/8 --trusted-proxy ::1 "$work/xff.log" "$work/xff.xml"
+check "the first untrusted address is the host, the client address without a header" \
+    diff <(printf 'host="203.0.113.7"\nhost="10.0.0.1"\n') <(grep -o 'host="[^"]*"' "$work/xff.xml")
+expect "--host-from X-Forwarded-For without trusted proxies" 0 '^Total Visitors: 2$' EMPTY \
+    -- "$cli" convert --quiet --log-format "$xff_format" --host-from X-Forwarded-For "$work/xff.log" "$work/xff.xml"
+check "the rightmost address is the host" grep -q 'host="10.0.0.2"' "$work/xff.xml"
+
+# --since and --until: lines outside the period are counted apart from the skipped ones.
+printf '%s\n' 'a - - [01/Mar/2024:09:59:59 -0700] "GET / HTTP/1.0" 200 5 "-" "-"' \
+    'b - - [01/Mar/2024:10:00:00 -0700] "GET / HTTP/1.0" 200 5 "-" "-"' \
+    'c - - [01/Mar/2024:18:00:00 +0000] "GET / HTTP/1.0" 200 5 "-" "-"' \
+    'no date' >"$work/period.log"
+expect "--since and --until keep [since, until)" 0 '^Total Pages: 1$' \
+    '^tallyvane-cli: 2 lines outside the period were left out$' \
+    -- "$cli" convert --quiet --since 2024-03-01T17:00Z --until 2024-03-01T18:00:00+00:00 "$work/period.log" "$work/period.xml"
+check "the line at since is kept" grep -q 'host="b"' "$work/period.xml"
+expect "lines outside the period are not skipped lines" 0 '' \
+    '^tallyvane-cli: skipped 1 of 4 lines .*\(first: line 4,' \
+    -- "$cli" convert --quiet --since 2024-03-01T17:00Z --until 2024-03-01T18:00:00+00:00 "$work/period.log" "$work/period.xml"
+
+# --site, and the sites of a virtual-host log named when none is chosen.
+printf '%s\n' 'example.com:443 10.0.0.1 - - [01/Mar/2024:10:00:00 +0000] "GET / HTTP/1.1" 200 10 "-" "-"' \
+    'other.org:80 10.0.0.1 - - [01/Mar/2024:10:01:00 +0000] "GET / HTTP/1.1" 200 10 "-" "-"' \
+    'example.com:80 10.0.0.1 - - [01/Mar/2024:10:02:00 +0000] "GET / HTTP/1.1" 200 10 "-" "-"' >"$work/vhost.log"
+expect "the sites of the log" 0 '^Total Pages: 3$' \
+    '^tallyvane-cli: sites: example.com \(2 lines\), other.org \(1 line\); --site NAME converts one of them$' \
+    -- "$cli" convert --quiet --log-format vhost_combined "$work/vhost.log" "$out"
+expect "--site keeps one site, its port apart" 0 '^Total Pages: 2$' \
+    "^tallyvane-cli: 1 line of sites other than 'Example.COM' was left out$" \
+    -- "$cli" convert --quiet --log-format vhost_combined --site Example.COM "$work/vhost.log" "$out"
+
+while IFS='|' read -r name options message; do
+    eval "set -- $options"
+    expect "$name" 2 EMPTY "$message" -- "$cli" convert "$@" "$log" "$out"
+done <<'ROWS'
+--host-from with combined|--host-from X-Forwarded-For|^tallyvane-cli: --host-from: the combined format logs no request header; give an apache: or nginx: --log-format that logs 'X-Forwarded-For' \(%\{X-Forwarded-For\}i or \$http_x_forwarded_for\)$
+--host-from a field the format lacks|--log-format common --host-from X-Real-IP|^tallyvane-cli: --host-from: the log format has no field 'X-Real-IP' \(%\{X-Real-IP\}i or \$http_x_real_ip\)$
+malformed --trusted-proxy|--log-format 'apache:%h "%{X-Forwarded-For}i"' --host-from X-Forwarded-For --trusted-proxy 10.0.0.0/8,10.0.0.0/33|^tallyvane-cli: --trusted-proxy takes IP addresses and CIDR ranges \(10\.0\.0\.0/8, 2001:db8::/32\), not '10\.0\.0\.0/33'$
+--trusted-proxy without --host-from|--trusted-proxy 10.0.0.1|^tallyvane-cli: --trusted-proxy needs --host-from X-Forwarded-For$
+--trusted-proxy with another header|--log-format 'apache:%h "%{X-Real-IP}i"' --host-from X-Real-IP --trusted-proxy 10.0.0.1|^tallyvane-cli: --trusted-proxy needs --host-from X-Forwarded-For$
+malformed --since|--since 2024-3-1|^tallyvane-cli: --since takes a date like 2024-03-01 or 2024-03-01T10:00:00\+02:00, not '2024-3-1'$
+malformed --until|--until 2024-03-01T25:00|^tallyvane-cli: --until takes a date like 2024-03-01 or 2024-03-01T10:00:00\+02:00, not '2024-03-01T25:00'$
+--since not before --until|--since 2024-03-01 --until 2024-03-01|^tallyvane-cli: --since 2024-03-01 is not before --until 2024-03-01$
+--site without a server name|--log-format common --site example.com|^tallyvane-cli: --site needs a --log-format with a server name \(%v, %V, \$host or \$server_name\), such as vhost_combined$
+ROWS
+printf '%s\n' '[01/Mar/2024:10:00:00 +0000] "GET / HTTP/1.0" 200 5 "203.0.113.7"' \
+    '[01/Mar/2024:10:00:00 +0000] "GET / HTTP/1.0" 200 5 "198.51.100.2"' >"$work/xff_only.log"
+expect "--host-from lets a format go without a client address" 0 '^Total Visitors: 2$' EMPTY \
+    -- "$cli" convert --quiet --log-format 'nginx:[$time_local] "$request" $status $bytes_sent "$http_x_forwarded_for"' \
+    --host-from X-Forwarded-For "$work/xff_only.log" "$out"
+
 summary

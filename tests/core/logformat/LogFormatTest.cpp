@@ -50,4 +50,34 @@ TEST(LogFormatTest, StatusConditionsAndModifiersAreRead) {
     }
 }
 
+TEST(LogFormatTest, AHeaderFieldIsKeptByItsNameInAnySpelling) {
+    const struct {
+        std::string format, key;
+        bool kept;
+    } cases[] = {
+        {R"(apache:%h "%{X-Forwarded-For}i")", HeaderKey("X-Forwarded-For"), true},
+        {R"(apache:%h "%{x_forwarded_for}i")", HeaderKey("X-FORWARDED-FOR"), true},
+        {R"(nginx:$remote_addr "$http_x_forwarded_for")", HeaderKey("X-Forwarded-For"), true},
+        {R"(nginx:$remote_addr "$http_x_real_ip")", HeaderKey("x_real_ip"), true},
+        {R"(apache:%h "%{X-Real-IP}i")", HeaderKey("X-Forwarded-For"), false},
+        {R"(apache:%h "%{X-Forwarded-For}o")", HeaderKey("X-Forwarded-For"), false},
+        {R"(nginx:$remote_addr "$x_forwarded_for")", HeaderKey("X-Forwarded-For"), false},
+        // A header the record has a place for stays there.
+        {R"(apache:%h "%{Referer}i")", HeaderKey("Referer"), false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.format + " " + test.key);
+        auto format = std::get<CLogFormat>(CompileLogFormat(test.format));
+        EXPECT_EQ(format.KeepHeader(test.key), test.kept);
+        EXPECT_EQ(format.HasField(FieldTarget::HostHeader), test.kept);
+    }
+}
+
+TEST(LogFormatTest, AHostFromAHeaderNeedsNoClientAddress) {
+    EXPECT_TRUE(std::holds_alternative<CLogFormat>(
+        CompileLogFormat(R"(apache:%t "%{X-Forwarded-For}i")", true)));
+    EXPECT_TRUE(std::holds_alternative<std::string>(
+        CompileLogFormat(R"(apache:%t "%{X-Forwarded-For}i")")));
+}
+
 } // namespace
