@@ -10,6 +10,8 @@
 
 #include "cli/CliMessages.h"
 #include "cli/CliOwner.h"
+#include "cli/FormatAdvice.h"
+#include "cli/LogFormatDetection.h"
 #include "cli/SkippedLinesFile.h"
 #include "cli/SkippedLinesNote.h"
 #include "convert/OutputPathCheck.h"
@@ -85,6 +87,10 @@ int Convert(const ConvertRequest& request) {
     std::optional<CSkippedLinesFile> skippedLinesFile;
     CCliOwner owner(visitorLog, request.localTime, showProgress, request.force);
     CLogConverter converter(owner);
+    ConvertOptions options = request.options;
+    // Only the default format is second-guessed: a format the user names is meant.
+    const bool advisesFormat = !request.detectFormat && options.logFormat.IsCombined();
+    CFormatAdvice formatAdvice;
     try {
         // Everything that would make the save fail is told before the work, not after it.
         RefuseUnusableOutput(accessLogs, visitorLog);
@@ -94,7 +100,11 @@ int Convert(const ConvertRequest& request) {
             skippedLinesFile.emplace(*request.rejectsPath, accessLogs, visitorLog, request.force);
             owner.ListSkippedLinesIn(&*skippedLinesFile);
         }
-        converter.ConvertLogToXml(accessLogs, request.options);
+        if (request.detectFormat)
+            options.logFormat = DetectLogFormatOf(accessLogs.front());
+        else if (advisesFormat)
+            owner.AdviseFormatWith(&formatAdvice);
+        converter.ConvertLogToXml(accessLogs, options);
     } catch (const std::exception& error) {
         if (showProgress)
             std::cerr << "\r\033[K";
@@ -114,8 +124,9 @@ int Convert(const ConvertRequest& request) {
     if (converter.LinesRead() > 0 && converter.AcceptedLines() == 0)
         PrintMessage("warning: no line of " + QuotedList(accessLogs, "or") +
                      " is an access-log line");
-    if (const std::string note = SkippedLinesNote(converter.SkippedLines(), converter.LinesRead(),
-                                                  accessLogs, request.rejectsPath);
+    if (const std::string note =
+            SkippedLinesNote(converter.SkippedLines(), converter.LinesRead(), accessLogs,
+                             request.rejectsPath, formatAdvice.Advice(converter.LinesRead()));
         !note.empty())
         PrintMessage(note);
     // With the visitor log on standard output, the totals must not end up inside it.
@@ -152,8 +163,9 @@ CConvertCommand::CConvertCommand(CLI::App& app) {
     m_logFormatOption = command.add_option(
         "--log-format", m_logFormat,
         "Read the ACCESS_LOGs in FORMAT: combined (the default), common, vhost_common, "
-        "vhost_combined, apache:'LOGFORMAT' with an Apache LogFormat string, or "
-        "nginx:'LOG_FORMAT' with an nginx log_format string");
+        "vhost_combined, w3c (W3C extended, as IIS writes it), apache:'LOGFORMAT' with an "
+        "Apache LogFormat string, nginx:'LOG_FORMAT' with an nginx log_format string, or auto: "
+        "the known format that reads the most of the first 1,000 lines of the first log");
     m_logFormatOption->type_name("FORMAT");
     command.add_flag("--rotated", m_rotated,
                      "Read the ACCESS_LOGs as one rotated set, oldest first (access.log.2.gz, "
@@ -177,7 +189,8 @@ std::optional<std::string> CConvertCommand::ReadRequest() {
         m_request.localTime = true;
         m_request.options.localTimeWithDaylightSaving = m_localTimeForm == "dst";
     }
-    if (m_logFormatOption->count() > 0) {
+    m_request.detectFormat = m_logFormatOption->count() > 0 && m_logFormat == "auto";
+    if (m_logFormatOption->count() > 0 && !m_request.detectFormat) {
         auto format = CompileLogFormat(m_logFormat);
         if (const std::string* error = std::get_if<std::string>(&format))
             return "--log-format: " + *error;

@@ -21,6 +21,8 @@ constexpr std::string_view kApachePrefix = "apache:", kNginxPrefix = "nginx:";
 std::variant<CLogFormat, std::string> CompileLogFormat(std::string_view value) {
     if (value == "combined")
         return CLogFormat();
+    if (value == "w3c")
+        return CLogFormat::W3cExtended();
     for (const auto& [name, format] : kNamedApacheFormats)
         if (value == name)
             return CompileApacheFormat(format);
@@ -29,6 +31,7 @@ std::variant<CLogFormat, std::string> CompileLogFormat(std::string_view value) {
     if (value.starts_with(kNginxPrefix))
         return CompileNginxFormat(value.substr(kNginxPrefix.size()));
     return "'" + std::string(value) +
-           "' is not one of combined, common, vhost_common, vhost_combined, or apache:... / "
+           "' is not one of auto, combined, common, vhost_common, vhost_combined, w3c, or "
+           "apache:... / "
            "nginx:...";
 }

@@ -534,7 +534,7 @@ done <<'ROWS'
 unknown directive|apache:%h %l %u %Z|^tallyvane-cli: --log-format: unknown directive '%Z' at position 10$
 empty format|apache:|^tallyvane-cli: --log-format: the format is empty$
 no client address|nginx:$remote_user [$time_local]|^tallyvane-cli: --log-format: the format names no client address \(%h, %a or \$remote_addr\)$
-unknown name|Combined|^tallyvane-cli: --log-format: 'Combined' is not one of combined, common, vhost_common, vhost_combined, or apache:\.\.\. / nginx:\.\.\.$
+unknown name|Combined|^tallyvane-cli: --log-format: 'Combined' is not one of auto, combined, common, vhost_common, vhost_combined, w3c, or apache:\.\.\. / nginx:\.\.\.$
 ROWS
 
 summary
