@@ -88,7 +88,8 @@ int Convert(const ConvertRequest& request) {
     CCliOwner owner(visitorLog, request.localTime, showProgress, request.force);
     CLogConverter converter(owner);
     ConvertOptions options = request.options;
-    // Only the default format is second-guessed: a format the user names is meant.
+    // Only the combined format is second-guessed, being the default: a format string is meant,
+    // and detection has chosen from all the others already.
     const bool advisesFormat = !request.detectFormat && options.logFormat.IsCombined();
     CFormatAdvice formatAdvice;
     try {
