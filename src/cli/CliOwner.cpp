@@ -66,6 +66,8 @@ void CCliOwner::ListSkippedLine(std::size_t log, std::int64_t lineNumber, SkipRe
                                 std::string_view line, std::string_view detail) {
     if (m_skippedLinesFile)
         m_skippedLinesFile->Add(log, lineNumber, reason, line, detail);
+    if (m_formatAdvice)
+        m_formatAdvice->AddSkippedLine(log, lineNumber, line);
 }
 
 void CCliOwner::CompleteConversion(const SaveOutcome& outcome) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/FormatAdvice.h"
 #include "cli/SkippedLinesFile.h"
 #include "convert/LogConverter.h"
 
@@ -15,6 +16,8 @@ public:
 
     // Skipped lines go to file from now on.
     void ListSkippedLinesIn(CSkippedLinesFile* file) { m_skippedLinesFile = file; }
+    // Skipped lines go to advice too from now on.
+    void AdviseFormatWith(CFormatAdvice* advice) { m_formatAdvice = advice; }
 
     void SetProgressRange(std::int64_t n) override;
     void SetProgressPos(std::int64_t p) override;
@@ -41,6 +44,7 @@ private:
     bool m_bShowProgress;
     bool m_bReplaceAnyFile;
     CSkippedLinesFile* m_skippedLinesFile = nullptr;
+    CFormatAdvice* m_formatAdvice = nullptr;
     std::optional<std::string> m_strSaveError;
     std::int64_t m_nRange = 0;
     int m_nShownPercent = -1;

@@ -10,6 +10,8 @@
 
 #include "cli/CliMessages.h"
 #include "cli/CliOwner.h"
+#include "cli/FormatAdvice.h"
+#include "cli/LogFormatDetection.h"
 #include "cli/SkippedLinesFile.h"
 #include "cli/SkippedLinesNote.h"
 #include "convert/OutputPathCheck.h"
@@ -85,6 +87,11 @@ int Convert(const ConvertRequest& request) {
     std::optional<CSkippedLinesFile> skippedLinesFile;
     CCliOwner owner(visitorLog, request.localTime, showProgress, request.force);
     CLogConverter converter(owner);
+    ConvertOptions options = request.options;
+    // Only the combined format is second-guessed, being the default: a format string is meant,
+    // and detection has chosen from all the others already.
+    const bool advisesFormat = !request.detectFormat && options.logFormat.IsCombined();
+    CFormatAdvice formatAdvice;
     try {
         // Everything that would make the save fail is told before the work, not after it.
         RefuseUnusableOutput(accessLogs, visitorLog);
@@ -94,7 +101,11 @@ int Convert(const ConvertRequest& request) {
             skippedLinesFile.emplace(*request.rejectsPath, accessLogs, visitorLog, request.force);
             owner.ListSkippedLinesIn(&*skippedLinesFile);
         }
-        converter.ConvertLogToXml(accessLogs, request.options);
+        if (request.detectFormat)
+            options.logFormat = DetectLogFormatOf(accessLogs.front());
+        else if (advisesFormat)
+            owner.AdviseFormatWith(&formatAdvice);
+        converter.ConvertLogToXml(accessLogs, options);
     } catch (const std::exception& error) {
         if (showProgress)
             std::cerr << "\r\033[K";
@@ -117,8 +128,9 @@ int Convert(const ConvertRequest& request) {
     for (const std::string& note :
          LineSelectionNotes(converter.Selection(), request.options.selection))
         PrintMessage(note);
-    if (const std::string note = SkippedLinesNote(converter.SkippedLines(), converter.LinesRead(),
-                                                  accessLogs, request.rejectsPath);
+    if (const std::string note =
+            SkippedLinesNote(converter.SkippedLines(), converter.LinesRead(), accessLogs,
+                             request.rejectsPath, formatAdvice.Advice(converter.LinesRead()));
         !note.empty())
         PrintMessage(note);
     // With the visitor log on standard output, the totals must not end up inside it.
@@ -155,8 +167,9 @@ CConvertCommand::CConvertCommand(CLI::App& app) {
     m_logFormatOption = command.add_option(
         "--log-format", m_logFormat,
         "Read the ACCESS_LOGs in FORMAT: combined (the default), common, vhost_common, "
-        "vhost_combined, apache:'LOGFORMAT' with an Apache LogFormat string, or "
-        "nginx:'LOG_FORMAT' with an nginx log_format string");
+        "vhost_combined, w3c (W3C extended, as IIS writes it), apache:'LOGFORMAT' with an "
+        "Apache LogFormat string, nginx:'LOG_FORMAT' with an nginx log_format string, or auto: "
+        "the known format that reads the most of the first 1,000 lines of the first log");
     m_logFormatOption->type_name("FORMAT");
     m_selection.AddTo(command);
     command.add_flag("--rotated", m_rotated,
@@ -181,7 +194,8 @@ std::optional<std::string> CConvertCommand::ReadRequest() {
         m_request.localTime = true;
         m_request.options.localTimeWithDaylightSaving = m_localTimeForm == "dst";
     }
-    if (m_logFormatOption->count() > 0) {
+    m_request.detectFormat = m_logFormatOption->count() > 0 && m_logFormat == "auto";
+    if (m_logFormatOption->count() > 0 && !m_request.detectFormat) {
         auto format = CompileLogFormat(m_logFormat, m_selection.HostFromGiven());
         if (const std::string* error = std::get_if<std::string>(&format))
             return "--log-format: " + *error;

@@ -18,6 +18,7 @@ struct ConvertRequest {
     std::string visitorLog;
     std::optional<std::string> rejectsPath;
     ConvertOptions options;
+    bool detectFormat = false; // --log-format auto
     bool localTime = false;
     bool quiet = false;
     bool force = false;

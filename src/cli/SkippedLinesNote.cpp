@@ -14,7 +14,8 @@ std::string WithThousandsSeparators(std::int64_t n) {
 
 std::string SkippedLinesNote(const CSkippedLineTally& skipped, std::int64_t linesRead,
                              const std::vector<std::string>& accessLogs,
-                             const std::optional<std::string>& rejectsPath) {
+                             const std::optional<std::string>& rejectsPath,
+                             std::string_view formatAdvice) {
     if (skipped.Total() == 0)
         return {};
     const CSkippedLineTally::Sample& first = skipped.Samples().front();
@@ -24,5 +25,6 @@ std::string SkippedLinesNote(const CSkippedLineTally& skipped, std::int64_t line
            WithThousandsSeparators(linesRead) +
            " lines that are not access-log lines (first: line " +
            WithThousandsSeparators(first.lineNumber) + inLog + ", " +
-           ReasonText(first.reason, first.detail) + "); " + lister + " lists them";
+           ReasonText(first.reason, first.detail) + "); " + lister + " lists them" +
+           (formatAdvice.empty() ? "" : "; " + std::string(formatAdvice));
 }

@@ -10,7 +10,7 @@
 #include "convert/OutputPathCheck.h"
 #include "convert/VisitorLogWriter.h"
 #include "files/AtomicFileWriter.h"
-#include "logformat/FormatLineParser.h"
+#include "logformat/AnyFormatLineParser.h"
 #include "xml/XmlText.h"
 
 namespace {
@@ -87,10 +87,7 @@ bool CLogConverter::ConvertLogToXml(const std::vector<std::string>& paths,
 
     std::string_view line;
     CLogRecord record;
-    // The Combined Log Format keeps its own parser, the fastest.
-    std::optional<CFormatLineParser> formatParser;
-    if (!options.logFormat.IsCombined())
-        formatParser.emplace(options.logFormat);
+    CAnyFormatLineParser parser(options.logFormat);
     m_selection.Start(options.selection, options.logFormat.HasField(FieldTarget::Server));
     const CAccessLogFile::StopQuery stopRequested = [this] { return m_owner.IsStopRequested(); };
     try {
@@ -103,6 +100,7 @@ bool CLogConverter::ConvertLogToXml(const std::vector<std::string>& paths,
             log.StopReadsWhen(stopRequested);
             CLogLineReader reader(std::move(log));
             m_logOrder.StartLog();
+            parser.StartLog();
             std::int64_t consumed = earlierLogs;
             std::int64_t lineNumber = 0; // within this log
             while (reader.ReadLine(line)) {
@@ -111,21 +109,20 @@ bool CLogConverter::ConvertLogToXml(const std::vector<std::string>& paths,
                 consumed += reader.LastLineLength();
                 ++m_nLinesRead;
                 ++lineNumber;
+                if (parser.TakeDirective(line))
+                    continue;
                 record.Clear();
                 const LogTimeForm timeForm =
                     m_owner.IsLocalTime() ? m_localTimeForm : LogTimeForm::AsLogged;
-                const bool accepted =
-                    formatParser ? formatParser->Parse(line, record, timeForm, m_biasSource)
-                                 : ParseLogLine(line, record, timeForm, m_biasSource);
+                const bool accepted = parser.Parse(line, record, timeForm, m_biasSource);
                 if (accepted) {
                     ++m_nAcceptedLines;
-                    if (m_selection.Keeps(record, formatParser ? formatParser->ServerName() : "",
-                                          formatParser ? formatParser->HostHeader() : ""))
+                    if (m_selection.Keeps(record, parser.ServerName(), parser.HostHeader()))
                         AddLine(record);
                 } else {
                     SkipLine(logIndex, lineNumber, line,
                              reader.LastLineLength() > static_cast<std::int64_t>(line.size()),
-                             formatParser ? &formatParser->MismatchDetail() : nullptr);
+                             parser.MismatchDetail());
                 }
                 const std::int64_t position =
                     reader.IsCompressed() ? earlierLogs + reader.CompressedPos() : consumed;

@@ -68,9 +68,9 @@ struct ConvertOptions {
     // instant, daylight saving included, instead of the standard-time offset all year.
     bool localTimeWithDaylightSaving = false;
     // How a line is read; the default is the Combined Log Format.
-    CLogFormat logFormat;
+    CLogFormat logFormat{};
     // Which lines count, and which field is their host.
-    LineSelectionOptions selection;
+    LineSelectionOptions selection{};
 };
 
 // Value of the vendor attribute of every visitor log.
@@ -97,7 +97,8 @@ public:
     // not be): a large log's document takes gigabytes that an idle window should not keep.
     void ReleaseDocument();
 
-    // Lines the last conversion read, and how many of them were access-log lines.
+    // Lines the last conversion read, and how many of them were access-log lines. A W3C directive
+    // line ("#Fields: ...") is read, but neither accepted nor skipped.
     std::int64_t LinesRead() const { return m_nLinesRead; }
     std::int64_t AcceptedLines() const { return m_nAcceptedLines; }
     // The lines the last conversion skipped: counts by reason and the first samples.

@@ -18,13 +18,11 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kNamedApa
 
 constexpr std::string_view kApachePrefix = "apache:", kNginxPrefix = "nginx:";
 
-} // namespace
-
-namespace {
-
 std::variant<CLogFormat, std::string> CompileNamedFormat(std::string_view value) {
     if (value == "combined")
         return CLogFormat();
+    if (value == "w3c")
+        return CLogFormat::W3cExtended();
     for (const auto& [name, format] : kNamedApacheFormats)
         if (value == name)
             return CompileApacheFormat(format);
@@ -33,7 +31,8 @@ std::variant<CLogFormat, std::string> CompileNamedFormat(std::string_view value)
     if (value.starts_with(kNginxPrefix))
         return CompileNginxFormat(value.substr(kNginxPrefix.size()));
     return "'" + std::string(value) +
-           "' is not one of combined, common, vhost_common, vhost_combined, or apache:... / "
+           "' is not one of auto, combined, common, vhost_common, vhost_combined, w3c, or "
+           "apache:... / "
            "nginx:...";
 }
 
@@ -43,7 +42,8 @@ std::variant<CLogFormat, std::string> CompileLogFormat(std::string_view value,
                                                        bool clientAddressOptional) {
     auto compiled = CompileNamedFormat(value);
     if (const CLogFormat* format = std::get_if<CLogFormat>(&compiled);
-        format && !format->IsCombined() && !clientAddressOptional &&
+        // The combined and W3C readers find the client address themselves.
+        format && !format->IsCombined() && !format->IsW3c() && !clientAddressOptional &&
         !format->HasField(FieldTarget::Host))
         return std::string("the format names no client address (%h, %a or $remote_addr)");
     return compiled;

@@ -44,14 +44,21 @@ struct FormatPart {
 };
 
 // A log format, compiled once per conversion. The default one is the Combined Log Format that
-// ParseLogLine reads; any other is a list of parts for CFormatLineParser.
+// ParseLogLine reads; the W3C extended format takes its fields from the log itself; any other
+// is a list of parts for CFormatLineParser.
 class CLogFormat {
 public:
     CLogFormat() = default;
     CLogFormat(std::vector<FormatPart> parts, FieldEscaping escaping)
         : m_parts(std::move(parts)), m_escaping(escaping), m_isCombined(false) {}
+    static CLogFormat W3cExtended() {
+        CLogFormat format({}, FieldEscaping::Apache);
+        format.m_isW3c = true;
+        return format;
+    }
 
     bool IsCombined() const { return m_isCombined; }
+    bool IsW3c() const { return m_isW3c; }
     const std::vector<FormatPart>& Parts() const { return m_parts; }
     FieldEscaping Escaping() const { return m_escaping; }
     bool HasField(FieldTarget target) const;
@@ -63,12 +70,13 @@ private:
     std::vector<FormatPart> m_parts;
     FieldEscaping m_escaping = FieldEscaping::Apache;
     bool m_isCombined = true;
+    bool m_isW3c = false;
 };
 
 // The format a --log-format value names: "combined", "common", "vhost_common",
-// "vhost_combined", "apache:FORMAT" or "nginx:FORMAT". The usage error otherwise, in words that
-// name what is wrong ("unknown directive '%Z' at position 12"). clientAddressOptional: the host
-// comes from a header, so the format need not name a client address.
+// "vhost_combined", "w3c", "apache:FORMAT" or "nginx:FORMAT". The usage error otherwise, in words
+// that name what is wrong ("unknown directive '%Z' at position 12"). clientAddressOptional: the
+// host comes from a header, so the format need not name a client address.
 std::variant<CLogFormat, std::string> CompileLogFormat(std::string_view value,
                                                        bool clientAddressOptional = false);
 

@@ -534,7 +534,7 @@ done <<'ROWS'
 unknown directive|apache:%h %l %u %Z|^tallyvane-cli: --log-format: unknown directive '%Z' at position 10$
 empty format|apache:|^tallyvane-cli: --log-format: the format is empty$
 no client address|nginx:$remote_user [$time_local]|^tallyvane-cli: --log-format: the format names no client address \(%h, %a or \$remote_addr\)$
-unknown name|Combined|^tallyvane-cli: --log-format: 'Combined' is not one of combined, common, vhost_common, vhost_combined, or apache:\.\.\. / nginx:\.\.\.$
+unknown name|Combined|^tallyvane-cli: --log-format: 'Combined' is not one of auto, combined, common, vhost_common, vhost_combined, w3c, or apache:\.\.\. / nginx:\.\.\.$
 ROWS
 
 # --host-from: the client behind the proxies, the client address when the header names none.
@@ -592,5 +592,39 @@ printf '%s\n' '[01/Mar/2024:10:00:00 +0000] "GET / HTTP/1.0" 200 5 "203.0.113.7"
 expect "--host-from lets a format go without a client address" 0 '^Total Visitors: 2$' EMPTY \
     -- "$cli" convert --quiet --log-format 'nginx:[$time_local] "$request" $status $bytes_sent "$http_x_forwarded_for"' \
     --host-from X-Forwarded-For "$work/xff_only.log" "$out"
+
+# W3C extended logs, and --log-format auto telling the format from the first lines of the first
+# log: read through an open of their own, so that the conversion still reads them, compressed
+# or not.
+printf '#Version: 1.0\r\n2024-03-01 00:00:00 10.0.0.1 /early 200\r\n#Fields: date time c-ip cs-uri-stem cs-uri-query sc-status\r\n2024-03-01 00:00:01 203.0.113.9 /a - 200\r\n2024-03-01 00:00:02 203.0.113.8 /b x=1 200\r\n' >"$work/w3c.log"
+gzip -c "$work/w3c.log" >"$work/w3c.log.gz"
+w3c_skipped="^tallyvane-cli: skipped 1 of 5 lines that are not access-log lines \(first: line 2, does not match the log format: no #Fields: line before it\); --rejects FILE lists them\$"
+expect "w3c: directive lines are not skipped lines" 0 '^Total Visitors: 2$' "$w3c_skipped" \
+    -- "$cli" convert --quiet --log-format w3c "$work/w3c.log" "$out"
+check "w3c: the dates are in UTC, the query follows its path" \
+    grep -q '<visit date="01/Mar/2024:00:00:02 +0000"><cmd/><request>/b?x=1</request>' "$out"
+for i in 1 2 3; do
+    printf 'www.example.com:443 10.0.0.%d - - [10/Oct/2000:13:55:36 -0700] "GET / HTTP/1.0" 200 7 "-" "curl/8"\n' "$i"
+done >"$work/vhost.log"
+printf 'junk\nmore junk\n' >"$work/junk.log"
+while IFS='|' read -r name file visitors message; do
+    expect "auto: $name" 0 "^Total Visitors: $visitors\$" "$message" \
+        -- "$cli" convert --quiet --log-format auto "$work/$file" "$out"
+done <<'ROWS'
+vhost_combined|vhost.log|3|^tallyvane-cli: log format: vhost_combined \(detected from 3 lines\)$
+w3c, compressed, the #Fields: line fed to it|w3c.log.gz|2|^tallyvane-cli: log format: w3c \(detected from 3 lines\)$
+combined|plain.log|3|^tallyvane-cli: log format: combined \(detected from 5 lines\)$
+no format fits|junk.log|0|^tallyvane-cli: log format: combined \(no known format reads any of the first 2 lines\)$
+ROWS
+mkfifo "$work/pipe.log"
+expect "auto cannot read a named pipe twice" 1 EMPTY \
+    "^tallyvane-cli: cannot tell the format of access log '$work/pipe.log': it is a named pipe, which is read once only; name its format with --log-format\$" \
+    -- "$cli" convert --quiet --log-format auto "$work/pipe.log" "$out"
+expect "advice: a vhost_combined log read as combined" 0 '^Total Visitors: 0$' \
+    "^tallyvane-cli: skipped 3 of 3 lines .*; --rejects FILE lists them; these lines look like vhost_combined; try --log-format vhost_combined\$" \
+    -- "$cli" convert --quiet "$work/vhost.log" "$out"
+expect "no advice for lines no format reads" 0 '' "lists them\$" -- "$cli" convert --quiet "$work/junk.log" "$out"
+expect "no advice for a format other than combined" 0 '' "lists them\$" \
+    -- "$cli" convert --quiet --log-format common "$work/vhost.log" "$out"
 
 summary

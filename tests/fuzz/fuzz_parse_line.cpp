@@ -1,5 +1,6 @@
 // The line parsers on arbitrary bytes, with the local-time form off and on: the combined one, and
-// a format string's, which also compiles the bytes as a format string of its own.
+// a format string's, which also compiles the bytes as a format string of its own, and the W3C
+// one, whose fields are the bytes' first line.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -9,6 +10,7 @@
 #include "convert/LogLineParser.h"
 #include "logformat/FormatLineParser.h"
 #include "logformat/LogFormat.h"
+#include "logformat/W3cLineParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
@@ -35,6 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (const CLogFormat* compiled = std::get_if<CLogFormat>(&own)) {
             CFormatLineParser parser(*compiled);
             parser.Parse(line, record);
+        }
+        if (const std::size_t fieldsEnd = line.find('\n'); fieldsEnd != std::string_view::npos) {
+            CW3cLineParser w3c;
+            w3c.StartLog();
+            w3c.TakeDirective("#Fields: " + std::string(line.substr(0, fieldsEnd)));
+            w3c.Parse(line.substr(fieldsEnd + 1), record,
+                      localTime ? LogTimeForm::LocalStandardTime : LogTimeForm::AsLogged,
+                      fixedBias);
         }
         return 0;
     }

@@ -31,8 +31,9 @@ TEST(LogFormatTest, FormatsThatCannotBeReadNameWhatIsWrong) {
         {"nginx:$remote_addr $ x", "unknown variable '$' at position 14"},
         {"apache:%h%u", "'%u' at position 3 follows '%h' with nothing between them to tell where "
                         "one ends"},
-        {"Combined", "'Combined' is not one of combined, common, vhost_common, vhost_combined, "
-                     "or apache:... / nginx:..."},
+        {"Combined",
+         "'Combined' is not one of auto, combined, common, vhost_common, vhost_combined, w3c, "
+         "or apache:... / nginx:..."},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.value);
