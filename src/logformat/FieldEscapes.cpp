@@ -74,11 +74,16 @@ void DecodeFieldEscapes(std::string_view field, FieldEscaping escaping, std::str
 }
 
 std::size_t FindFieldEnd(std::string_view text, std::string_view end) {
+    // The search jumps from one candidate to the next (memchr) instead of walking every byte;
+    // a candidate behind an odd run of backslashes is escaped, as a walk that skips the byte
+    // after each backslash would find.
     const char first = end.front();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\')
-            ++i;
-        else if (text[i] == first && text.compare(i, end.size(), end) == 0)
+    for (std::size_t i = text.find(first); i != std::string_view::npos;
+         i = text.find(first, i + 1)) {
+        std::size_t backslashes = 0;
+        while (backslashes < i && text[i - 1 - backslashes] == '\\')
+            ++backslashes;
+        if (backslashes % 2 == 0 && (end.size() == 1 || text.substr(i, end.size()) == end))
             return i;
     }
     return std::string_view::npos;
