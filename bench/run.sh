@@ -76,6 +76,42 @@ if [[ ! -s $LOG || $GENERATOR -nt $LOG ]]; then
     mv -f "$LOG.partial" "$LOG"
 fi
 
+# The same log in the other formats convert reads, each timed against the default parser: the
+# lines are the same, so the time ratio is the ratio per line.
+VHOST_LOG=$WORK/access-$LINES.vhost_combined.log
+COMMON_LOG=$WORK/access-$LINES.common.log
+W3C_LOG=$WORK/access-$LINES.w3c.log
+if [[ ! -s $W3C_LOG || $LOG -nt $W3C_LOG ]]; then
+    echo "bench: writing the log in the other formats" >&2
+    sed 's/^/www.example.com:443 /' "$LOG" >"$VHOST_LOG"
+    sed -E 's/ "([^"\\]|\\.)*" "([^"\\]|\\.)*"$//' "$LOG" >"$COMMON_LOG"
+    # date time c-ip cs-method cs-uri-stem cs-uri-query cs-version sc-status sc-bytes
+    # cs(User-Agent) cs(Referer), from the combined fields; the generator writes UTC.
+    awk 'BEGIN {
+            print "#Version: 1.0"
+            print "#Fields: date time c-ip cs-method cs-uri-stem cs-uri-query cs-version sc-status sc-bytes cs(User-Agent) cs(Referer)"
+            split("Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec", names, " ")
+            for (i = 1; i <= 12; ++i) month[names[i]] = sprintf("%02d", i)
+        }
+        {
+            line = $0
+            gsub(/\\"/, "\047", line) # an escaped quote in an agent: W3C fields have none
+            n = split(line, q, "\"")
+            split(substr($4, 2), d, /[\/:]/)
+            split(q[2], r, " ")
+            query = "-"
+            stem = r[2]
+            if ((at = index(stem, "?")) > 0) { query = substr(stem, at + 1); stem = substr(stem, 1, at - 1) }
+            split(q[3], codes, " ")
+            agent = q[n - 1]; gsub(/ /, "+", agent); if (agent == "") agent = "-"
+            referrer = q[n - 3]; gsub(/ /, "+", referrer); if (referrer == "") referrer = "-"
+            printf "%s-%s-%s %s:%s:%s %s %s %s %s %s %s %s %s %s\n", d[3], month[d[2]], d[1], d[4], d[5],
+                d[6], $1, r[1], stem, query, r[3], codes[1], codes[2], agent, referrer
+        }' "$LOG" >"$W3C_LOG"
+fi
+APACHE_COMBINED='apache:%h %l %u %t "%r" %>s %b "%{Referer}i" "%{User-Agent}i"'
+NGINX_COMBINED='nginx:$remote_addr - $remote_user [$time_local] "$request" $status $body_bytes_sent "$http_referer" "$http_user_agent"'
+
 XML=$OUT/convert.xml
 JSON=$OUT/goaccess.json
 EXTRA_DIR=$OUT/extra
@@ -107,7 +143,7 @@ median() { tr ' ' '\n' <<<"$1" | awk 'NF' | sort -g | awk '{ v[NR] = $1 } END {
     print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 maximum() { tr ' ' '\n' <<<"$1" | awk 'NF && $1 > m { m = $1 } END { print m + 0 }'; }
 
-LABELS=(wc convert idle dst goaccess analyze xmllint)
+LABELS=(wc convert idle dst apache nginx vhost common w3c goaccess analyze xmllint)
 # The desktop program's own Convert command, offscreen, when its driver was built (the target
 # tallyvane-bench builds it with the desktop program).
 DIALOG=$BUILD_DIR/src/app/tallyvane-dialog-convert
@@ -117,6 +153,11 @@ declare -A TITLE_OF=(
     [convert]="tallyvane-cli convert"
     [idle]="convert --idle-minutes 30"
     [dst]="convert --local-time=dst"
+    [apache]="convert apache:(combined)"
+    [nginx]="convert nginx:(combined)"
+    [vhost]="convert vhost_combined"
+    [common]="convert common"
+    [w3c]="convert w3c"
     [dialog]="dialog Convert (offscreen)"
     [goaccess]="goaccess (JSON report)"
     [analyze]="tallyvane-cli analyze"
@@ -139,6 +180,11 @@ for ((round = 1; round <= ROUNDS; ++round)); do
     # one with daylight saving, so that both offsets come into play.
     timed idle "$CLI" convert --quiet --idle-minutes 30 "$LOG" "$OUT/idle.xml"
     timed dst env TZ=Europe/Berlin "$CLI" convert --quiet --local-time=dst "$LOG" "$OUT/dst.xml"
+    timed apache "$CLI" convert --quiet --log-format "$APACHE_COMBINED" "$LOG" "$OUT/apache.xml"
+    timed nginx "$CLI" convert --quiet --log-format "$NGINX_COMBINED" "$LOG" "$OUT/nginx.xml"
+    timed vhost "$CLI" convert --quiet --log-format vhost_combined "$VHOST_LOG" "$OUT/vhost.xml"
+    timed common "$CLI" convert --quiet --log-format common "$COMMON_LOG" "$OUT/common.xml"
+    timed w3c "$CLI" convert --quiet --log-format w3c "$W3C_LOG" "$OUT/w3c.xml"
     # Progress and spinner off: goaccess then spends its time on the log alone.
     timed goaccess goaccess "$LOG" --log-format=COMBINED --no-global-config \
         --no-progress --no-parsing-spinner -o "$JSON"
@@ -205,6 +251,11 @@ row "idle rule time / convert time" "${IDLE_VS_CONVERT}x" "at most 1.2x" \
     "$(verdict "$IDLE_VS_CONVERT" "<=" 1.2)"
 row "daylight-saving time / convert time" "${DST_VS_CONVERT}x" "at most 1.2x" \
     "$(verdict "$DST_VS_CONVERT" "<=" 1.2)"
+for format in apache nginx vhost common w3c; do
+    FORMAT_VS_CONVERT=$(ratio "${MEDIAN_OF[$format]}" "${MEDIAN_OF[convert]}")
+    row "${TITLE_OF[$format]} / convert" "${FORMAT_VS_CONVERT}x" "at most 1.3x" \
+        "$(verdict "$FORMAT_VS_CONVERT" "<=" 1.3)"
+done
 row "goaccess time / convert time" "${GOACCESS_VS_CONVERT}x" "at least 25x" \
     "$(verdict "$GOACCESS_VS_CONVERT" ">=" 25)"
 row "convert peak bytes per visit" "$BYTES_PER_VISIT" "at most 600" "$(verdict "$BYTES_PER_VISIT" "<=" 600)"

@@ -83,9 +83,9 @@ std::optional<std::string> CLineSelectionArguments::Read(ConvertOptions& options
     if (auto error = ReadPeriod(selection))
         return error;
     if (m_siteOption->count() > 0) {
-        if (!options.logFormat.HasField(FieldTarget::Server))
+        if (!options.logFormat.NamesSites())
             return "--site needs a --log-format with a server name (%v, %V, $host or "
-                   "$server_name), such as vhost_combined";
+                   "$server_name), such as vhost_combined, or w3c";
         selection.site = m_site;
     }
     return std::nullopt;

@@ -88,7 +88,7 @@ bool CLogConverter::ConvertLogToXml(const std::vector<std::string>& paths,
     std::string_view line;
     CLogRecord record;
     CAnyFormatLineParser parser(options.logFormat);
-    m_selection.Start(options.selection, options.logFormat.HasField(FieldTarget::Server));
+    m_selection.Start(options.selection, options.logFormat.NamesSites());
     const CAccessLogFile::StopQuery stopRequested = [this] { return m_owner.IsStopRequested(); };
     try {
         for (std::size_t logIndex = 0; logIndex < logs.size(); ++logIndex) {

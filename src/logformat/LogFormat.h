@@ -62,6 +62,9 @@ public:
     const std::vector<FormatPart>& Parts() const { return m_parts; }
     FieldEscaping Escaping() const { return m_escaping; }
     bool HasField(FieldTarget target) const;
+    // Whether lines may carry their site's name: a field for it, or a W3C log, whose "#Fields:"
+    // line may name s-sitename or cs-host.
+    bool NamesSites() const { return m_isW3c || HasField(FieldTarget::Server); }
     // Keeps the text of the request header field whose HeaderKey is key, which the format reads
     // and ignores otherwise; false when the format has no such field.
     bool KeepHeader(std::string_view key);

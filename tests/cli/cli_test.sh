@@ -585,7 +585,7 @@ malformed --trusted-proxy|--log-format 'apache:%h "%{X-Forwarded-For}i"' --host-
 malformed --since|--since 2024-3-1|^tallyvane-cli: --since takes a date like 2024-03-01 or 2024-03-01T10:00:00\+02:00, not '2024-3-1'$
 malformed --until|--until 2024-03-01T25:00|^tallyvane-cli: --until takes a date like 2024-03-01 or 2024-03-01T10:00:00\+02:00, not '2024-03-01T25:00'$
 --since not before --until|--since 2024-03-01 --until 2024-03-01|^tallyvane-cli: --since 2024-03-01 is not before --until 2024-03-01$
---site without a server name|--log-format common --site example.com|^tallyvane-cli: --site needs a --log-format with a server name \(%v, %V, \$host or \$server_name\), such as vhost_combined$
+--site without a server name|--log-format common --site example.com|^tallyvane-cli: --site needs a --log-format with a server name \(%v, %V, \$host or \$server_name\), such as vhost_combined, or w3c$
 ROWS
 printf '%s\n' '[01/Mar/2024:10:00:00 +0000] "GET / HTTP/1.0" 200 5 "203.0.113.7"' \
     '[01/Mar/2024:10:00:00 +0000] "GET / HTTP/1.0" 200 5 "198.51.100.2"' >"$work/xff_only.log"
@@ -603,6 +603,10 @@ expect "w3c: directive lines are not skipped lines" 0 '^Total Visitors: 2$' "$w3
     -- "$cli" convert --quiet --log-format w3c "$work/w3c.log" "$out"
 check "w3c: the dates are in UTC, the query follows its path" \
     grep -q '<visit date="01/Mar/2024:00:00:02 +0000"><cmd/><request>/b?x=1</request>' "$out"
+printf '#Fields: date time s-sitename c-ip cs-uri-stem sc-status\r\n2024-03-01 00:00:01 W3SVC1 203.0.113.9 /a 200\r\n2024-03-01 00:00:02 W3SVC2 203.0.113.8 /b 200\r\n' >"$work/w3c-sites.log"
+expect "w3c: --site keeps the lines of one s-sitename" 0 '^Total Pages: 1$' \
+    "^tallyvane-cli: 1 line of sites other than 'w3svc2' was left out$" \
+    -- "$cli" convert --log-format w3c --site w3svc2 "$work/w3c-sites.log" "$out"
 for i in 1 2 3; do
     printf 'www.example.com:443 10.0.0.%d - - [10/Oct/2000:13:55:36 -0700] "GET / HTTP/1.0" 200 7 "-" "curl/8"\n' "$i"
 done >"$work/vhost.log"
