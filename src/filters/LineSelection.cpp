@@ -36,7 +36,8 @@ bool CLineSelection::KeepsSelected(CLogRecord& record, std::string_view server,
         ++m_outsidePeriod;
         return false;
     }
-    if (m_countsSites)
+    // A W3C log whose "#Fields:" line names no site gives lines without one.
+    if (m_countsSites && !server.empty())
         m_sites.Add(server);
     if (m_options.hostFromHeader)
         ChooseHost(record, header);

@@ -1,7 +1,6 @@
 #include "logformat/FormatLineParser.h"
 
 #include <array>
-#include <cstdio>
 
 #include "convert/RecordFields.h"
 #include "logformat/FieldEscapes.h"
@@ -22,19 +21,19 @@ bool ReadCount(std::string_view text, std::int64_t& value) {
     return scan::Integer(text, value) && text.empty();
 }
 
-// "10/Oct/2000:13:55:36" and "-0700", as Apache's %t writes them.
+// "10/Oct/2000:13:55:36 -0700", as Apache's %t writes it.
 void WriteLogDate(const ReadTime& read, std::string& out) {
-    static constexpr std::array<const char*, 12> kMonths = {
-        "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const LogDateTime& t = read.time;
     const std::int64_t east = read.eastSeconds;
     const std::int64_t minutes = (east < 0 ? -east : east) / 60;
-    char text[40];
-    const int length = std::snprintf(text, sizeof text, "%02d/%s/%04d:%02d:%02d:%02d %c%02d%02d",
-                                     t.day, kMonths[t.month - 1], t.year, t.hour, t.minute,
-                                     t.second, east < 0 ? '-' : '+', static_cast<int>(minutes / 60),
-                                     static_cast<int>(minutes % 60));
-    out.assign(text, static_cast<std::size_t>(length));
+    out.clear();
+    read.time.AppendLogText(out);
+    const std::array<char, 6> zone{' ',
+                                   east < 0 ? '-' : '+',
+                                   static_cast<char>('0' + minutes / 600 % 10),
+                                   static_cast<char>('0' + minutes / 60 % 10),
+                                   static_cast<char>('0' + minutes % 60 / 10),
+                                   static_cast<char>('0' + minutes % 10)};
+    out.append(zone.data(), zone.size());
 }
 
 // A name for what a field should hold, for mismatch details.

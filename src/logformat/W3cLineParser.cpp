@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <utility>
 
 #include "convert/RecordFields.h"
@@ -49,8 +48,6 @@ bool ReadDigits(std::string_view text, int& value) {
 
 // "2024-03-01" and "00:00:01" as "01/Mar/2024:00:00:01"; false for anything else.
 bool WriteLogDate(std::string_view date, std::string_view time, std::string& out) {
-    static constexpr std::array<const char*, 12> kMonths = {
-        "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     if (date.size() != 10 || date[4] != '-' || date[7] != '-' || time.size() != 8 ||
         time[2] != ':' || time[5] != ':' || !ReadDigits(date.substr(0, 4), year) ||
@@ -59,10 +56,8 @@ bool WriteLogDate(std::string_view date, std::string_view time, std::string& out
         !ReadDigits(time.substr(6, 2), second) || month < 1 || month > 12 || day < 1 || day > 31 ||
         hour > 23 || minute > 59 || second > 60)
         return false;
-    char text[24];
-    const int length = std::snprintf(text, sizeof text, "%02d/%s/%04d:%02d:%02d:%02d", day,
-                                     kMonths[month - 1], year, hour, minute, second);
-    out.assign(text, static_cast<std::size_t>(length));
+    out.clear();
+    LogDateTime{year, month, day, hour, minute, second}.AppendLogText(out);
     return true;
 }
 

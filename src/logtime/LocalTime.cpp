@@ -151,6 +151,22 @@ void AppendPadded(std::string& text, std::int64_t value, std::size_t width) {
         text.push_back(digits[--count]);
 }
 
+} // namespace
+
+void LogDateTime::AppendLogText(std::string& text) const {
+    // "%02d/%.3s/%04d:%02d:%02d:%02d"
+    AppendPadded(text, day, 2);
+    text.append(1, '/').append(kMonthNames[static_cast<std::size_t>(month - 1)]);
+    text.push_back('/');
+    AppendPadded(text, year, 4);
+    for (const int part : {hour, minute, second}) {
+        text.push_back(':');
+        AppendPadded(text, part, 2);
+    }
+}
+
+namespace {
+
 std::optional<LogDateTime> ApplyBias(const LogDateTime& utc, std::int32_t bias,
                                      std::string& zoneText) {
     const std::int64_t magnitude = bias < 0 ? -static_cast<std::int64_t>(bias) : bias;
@@ -171,17 +187,9 @@ std::string LocalLogTimeText(const LogDateTime& utc, std::int32_t bias) {
     const auto local = ApplyBias(utc, bias, zoneText);
     if (!local || local->year < kFirstYear || local->year > kLastYear)
         return {};
-    // "%02d/%.3s/%04d:%02d:%02d:%02d %s", the zone text being at least five characters
     std::string text;
     text.reserve(32);
-    AppendPadded(text, local->day, 2);
-    text.append(1, '/').append(kMonthNames[static_cast<std::size_t>(local->month - 1)]);
-    text.push_back('/');
-    AppendPadded(text, local->year, 4);
-    for (const int part : {local->hour, local->minute, local->second}) {
-        text.push_back(':');
-        AppendPadded(text, part, 2);
-    }
+    local->AppendLogText(text);
     return text.append(1, ' ').append(zoneText);
 }
 

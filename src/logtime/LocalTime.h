@@ -20,6 +20,10 @@ using LocalBiasSource = std::function<std::int32_t()>;
 struct LogDateTime {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 
+    // Appends this time as a log's time field writes it, without its zone:
+    // "10/Oct/2000:13:55:36" (month 1-12, year 0-9999).
+    void AppendLogText(std::string& text) const;
+
     // The value, or nothing when a field is out of range (31 Feb, hour 24, year 2^32...).
     static std::optional<LogDateTime> Make(long long year, long long month, long long day,
                                            long long hour, long long minute, long long second);

@@ -601,6 +601,7 @@ gzip -c "$work/w3c.log" >"$work/w3c.log.gz"
 w3c_skipped="^tallyvane-cli: skipped 1 of 5 lines that are not access-log lines \(first: line 2, does not match the log format: no #Fields: line before it\); --rejects FILE lists them\$"
 expect "w3c: directive lines are not skipped lines" 0 '^Total Visitors: 2$' "$w3c_skipped" \
     -- "$cli" convert --quiet --log-format w3c "$work/w3c.log" "$out"
+check "w3c: a log whose fields name no site lists no sites" bash -c '! grep -q "sites:" "$0"' "$work/err"
 check "w3c: the dates are in UTC, the query follows its path" \
     grep -q '<visit date="01/Mar/2024:00:00:02 +0000"><cmd/><request>/b?x=1</request>' "$out"
 printf '#Fields: date time s-sitename c-ip cs-uri-stem sc-status\r\n2024-03-01 00:00:01 W3SVC1 203.0.113.9 /a 200\r\n2024-03-01 00:00:02 W3SVC2 203.0.113.8 /b 200\r\n' >"$work/w3c-sites.log"
