@@ -28,6 +28,18 @@ inline std::int32_t ClampToInt32(std::int64_t value) {
     return static_cast<std::int32_t>(value);
 }
 
+// A status or byte count of a format with fields of their own: digits, or "-" for none (0).
+// False for anything else, a sign included.
+inline bool ReadCountField(std::string_view text, std::int64_t& value) {
+    if (text == "-") {
+        value = 0;
+        return true;
+    }
+    if (text.empty() || text.front() < '0' || text.front() > '9')
+        return false;
+    return scan::Integer(text, value) && text.empty();
+}
+
 // The date token ("10/Oct/2000:13:55:36") and zone ("-0700") in the form timeForm asks for.
 inline void AssignRecordDate(CLogRecord& record, std::string_view date, std::string_view zone,
                              LogTimeForm timeForm, const LocalBiasSource& biasSource) {

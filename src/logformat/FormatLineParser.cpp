@@ -10,17 +10,6 @@ namespace {
 
 constexpr std::size_t kNone = std::string_view::npos;
 
-// A number field: digits, or "-" for none (0). False for anything else.
-bool ReadCount(std::string_view text, std::int64_t& value) {
-    if (text == "-") {
-        value = 0;
-        return true;
-    }
-    if (text.empty() || text.front() < '0' || text.front() > '9')
-        return false;
-    return scan::Integer(text, value) && text.empty();
-}
-
 // "10/Oct/2000:13:55:36 -0700", as Apache's %t writes it.
 void WriteLogDate(const ReadTime& read, std::string& out) {
     const std::int64_t east = read.eastSeconds;
@@ -165,13 +154,13 @@ bool CFormatLineParser::Fill(const FormatPart& field, std::string_view text, CLo
         return true;
     case FieldTarget::Status: {
         std::int64_t status = 0;
-        if (!ReadCount(text, status))
+        if (!ReadCountField(text, status))
             return false;
         record.m_nStatus = ClampToInt32(status);
         return true;
     }
     case FieldTarget::Bytes:
-        return ReadCount(text, record.m_nBytes);
+        return ReadCountField(text, record.m_nBytes);
     case FieldTarget::Referrer:
         DecodeFieldEscapes(text, escaping, record.m_strReferrer);
         if (record.m_strReferrer == "-")

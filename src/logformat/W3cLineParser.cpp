@@ -61,17 +61,6 @@ bool WriteLogDate(std::string_view date, std::string_view time, std::string& out
     return true;
 }
 
-// A number field: digits, or "-" for none (0).
-bool ReadCount(std::string_view text, std::int64_t& value) {
-    if (text == "-") {
-        value = 0;
-        return true;
-    }
-    if (text.empty() || text.front() < '0' || text.front() > '9')
-        return false;
-    return scan::Integer(text, value) && text.empty();
-}
-
 } // namespace
 
 void CW3cLineParser::StartLog() {
@@ -172,13 +161,13 @@ bool CW3cLineParser::Parse(std::string_view line, CLogRecord& record, LogTimeFor
             break;
         case W3cField::Status: {
             std::int64_t status = 0;
-            if (!ReadCount(text, status))
+            if (!ReadCountField(text, status))
                 return Mismatch("expected a status in field " + std::to_string(count));
             record.m_nStatus = ClampToInt32(status);
             break;
         }
         case W3cField::Bytes:
-            if (!ReadCount(text, record.m_nBytes))
+            if (!ReadCountField(text, record.m_nBytes))
                 return Mismatch("expected a byte count in field " + std::to_string(count));
             break;
         case W3cField::Ignored:
