@@ -5,7 +5,7 @@
 #include "BuildConfig.h"
 #include "convert/AccessLogFile.h"
 #include "convert/ConvertError.h"
-#include "convert/LogLineParser.h"
+#include "logline/LogLineParser.h"
 #include "convert/LogLineReader.h"
 #include "convert/OutputPathCheck.h"
 #include "convert/VisitorLogWriter.h"

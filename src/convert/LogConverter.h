@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/LogLineParser.h"
+#include "logline/LogLineParser.h"
 #include "convert/LogOrderCheck.h"
-#include "convert/LogRecord.h"
+#include "logline/LogRecord.h"
 #include "convert/OutputPathCheck.h"
 #include "convert/SkippedLineTally.h"
 #include "convert/VisitRule.h"

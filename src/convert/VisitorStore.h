@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/LogRecord.h"
+#include "logline/LogRecord.h"
 #include "convert/RecordArena.h"
 #include "convert/TextIndex.h"
 #include "xml/DocumentMemory.h"

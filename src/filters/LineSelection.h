@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/LogRecord.h"
+#include "logline/LogRecord.h"
 #include "filters/AddressRange.h"
 #include "filters/SiteTally.h"
 #include "logtime/LogInstantReader.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "convert/LogLineParser.h"
-#include "convert/LogRecord.h"
+#include "logline/LogLineParser.h"
+#include "logline/LogRecord.h"
 #include "logformat/FormatLineParser.h"
 #include "logformat/LogFormat.h"
 #include "logformat/W3cLineParser.h"

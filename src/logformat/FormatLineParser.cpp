@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "convert/RecordFields.h"
+#include "logline/RecordFields.h"
 #include "logformat/FieldEscapes.h"
 #include "text/ScanText.h"
 

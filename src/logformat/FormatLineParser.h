@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "convert/LogLineParser.h"
-#include "convert/LogRecord.h"
+#include "logline/LogLineParser.h"
+#include "logline/LogRecord.h"
 #include "logformat/LogFormat.h"
 
 // Reads lines of a compiled log format other than the Combined Log Format into records. Each

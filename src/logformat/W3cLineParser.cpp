@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "convert/RecordFields.h"
+#include "logline/RecordFields.h"
 #include "text/ScanText.h"
 
 namespace {

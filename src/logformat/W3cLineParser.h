@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "convert/LogLineParser.h"
-#include "convert/LogRecord.h"
+#include "logline/LogLineParser.h"
+#include "logline/LogRecord.h"
 
 // The fields of a W3C extended log that make a record; the others are read past.
 enum class W3cField : unsigned char {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "convert/LogLineParser.h"
+#include "logline/LogLineParser.h"
 #include "logformat/FormatLineParser.h"
 #include "logformat/LogFormat.h"
 #include "logformat/W3cLineParser.h"

@@ -2,7 +2,7 @@
 
 #include "RecordingOwner.h"
 #include "TestFiles.h"
-#include "convert/LogLineParser.h"
+#include "logline/LogLineParser.h"
 #include "convert/LogLineReader.h"
 #include "convert/SkippedLineTally.h"
 

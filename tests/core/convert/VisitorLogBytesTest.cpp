@@ -9,7 +9,7 @@
 #include "BuildConfig.h"
 #include "RecordingOwner.h"
 #include "TestFiles.h"
-#include "convert/LogLineParser.h"
+#include "logline/LogLineParser.h"
 #include "convert/LogLineReader.h"
 #include "xml/XmlText.h"
 

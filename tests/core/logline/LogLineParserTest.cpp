@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/LogLineParser.h"
-#include "convert/LogRecord.h"
+#include "logline/LogLineParser.h"
+#include "logline/LogRecord.h"
 
 namespace {
 

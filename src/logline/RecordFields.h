@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "convert/LogLineParser.h"
-#include "convert/LogRecord.h"
+#include "logline/LogLineParser.h"
+#include "logline/LogRecord.h"
 #include "logtime/LocalTime.h"
 #include "text/ScanText.h"
 

@@ -1,9 +1,9 @@
-#include "convert/LogLineParser.h"
+#include "logline/LogLineParser.h"
 
 #include <array>
 #include <optional>
 
-#include "convert/RecordFields.h"
+#include "logline/RecordFields.h"
 #include "text/ScanText.h"
 
 namespace {

@@ -25,8 +25,8 @@ public:
     std::string GetBytesText() const { return std::to_string(m_nBytes); }
 
     std::string m_strHost;
-    std::string m_strUser;     // "" when the log has "-"
-    std::string m_strDate;     // date, one blank, zone; or its local-time form
+    std::string m_strUser; // "" when the log has "-"
+    std::string m_strDate; // date, one blank, zone; or its local-time form
     std::string m_strHttpVer;
     std::string m_strRequest;
     std::string m_strReferrer; // "" when the log has "-"

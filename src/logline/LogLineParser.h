@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "convert/LogRecord.h"
-#include "convert/SkippedLineTally.h"
+#include "logline/LogRecord.h"
+#include "logline/SkipReason.h"
 #include "logtime/LocalTime.h"
 
 // How a record keeps the line's date: as the log wrote it ("10/Oct/2000:13:55:36 -0700"), in
