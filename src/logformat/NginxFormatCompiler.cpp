@@ -74,10 +74,9 @@ std::variant<CLogFormat, std::string> CompileNginxFormat(std::string_view format
             return "unknown variable '" + std::string(written) + "' at position " +
                    std::to_string(position);
         // "$uri$is_args$args": "?a=1" after the path, or nothing.
-        if (name == "is_args") {
+        if (name == "is_args" && next < format.size() && format[next] == '$') {
             const auto [following, after] = NameAt(format, next);
-            if (next < format.size() && format[next] == '$' &&
-                (following == "args" || following == "query_string")) {
+            if (following == "args" || following == "query_string") {
                 if (auto error = builder.AddField(FieldTarget::Query, 0,
                                                   format.substr(i, after - i), position))
                     return *error;

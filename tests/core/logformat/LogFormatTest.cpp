@@ -51,6 +51,16 @@ TEST(LogFormatTest, StatusConditionsAndModifiersAreRead) {
     }
 }
 
+// $is_args reaches for the variable after it; at the format's end there is none to read, and
+// the format is read (or refused in words), not thrown out of.
+TEST(LogFormatTest, IsArgsAtTheEndIsReadNotThrownOut) {
+    EXPECT_TRUE(
+        std::holds_alternative<CLogFormat>(CompileLogFormat("nginx:$remote_addr $is_args")));
+    std::variant<CLogFormat, std::string> result;
+    EXPECT_NO_THROW(result = CompileLogFormat("nginx:$remote_addr $uri$is_args"));
+    EXPECT_TRUE(std::holds_alternative<std::string>(result));
+}
+
 TEST(LogFormatTest, AHeaderFieldIsKeptByItsNameInAnySpelling) {
     const struct {
         std::string format, key;
