@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/FormatAdvice.h"
+#include "logformat/FormatAdvice.h"
 #include "cli/SkippedLinesFile.h"
 #include "convert/LogConverter.h"
 

@@ -10,10 +10,9 @@
 
 #include "cli/CliMessages.h"
 #include "cli/CliOwner.h"
-#include "cli/FormatAdvice.h"
-#include "cli/LogFormatDetection.h"
 #include "cli/SkippedLinesFile.h"
 #include "cli/SkippedLinesNote.h"
+#include "convert/LogFormatDetection.h"
 #include "convert/OutputPathCheck.h"
 #include "convert/RotatedLogs.h"
 
@@ -80,6 +79,25 @@ std::string OverlapWarning(const LogOrderOverlap& overlap,
     return warning;
 }
 
+// The format of --log-format auto, told on standard error ("tallyvane-cli: log format:
+// vhost_combined (detected from 1,000 lines)").
+CLogFormat DetectedLogFormat(const std::string& log) {
+    const DetectedFormat detected = DetectFormatOfLog(log, "name its format with --log-format");
+    const std::string counted =
+        WithThousandsSeparators(detected.logLines) + (detected.logLines == 1 ? " line" : " lines");
+    PrintMessage("log format: " + detected.name +
+                 (detected.accepted > 0
+                      ? " (detected from " + counted + ")"
+                      : " (no known format reads any of the first " + counted + ")"));
+    return std::get<CLogFormat>(CompileLogFormat(detected.name));
+}
+
+// The skipped-lines note's advice, when the lines look like another format than the default.
+std::string FormatAdviceText(const CFormatAdvice& advice, std::int64_t linesRead) {
+    const std::optional<std::string> likely = advice.LikelyFormat(linesRead);
+    return likely ? "these lines look like " + *likely + "; try --log-format " + *likely : "";
+}
+
 int Convert(const ConvertRequest& request) {
     const std::vector<std::string>& accessLogs = request.accessLogs;
     const std::string& visitorLog = request.visitorLog;
@@ -102,7 +120,7 @@ int Convert(const ConvertRequest& request) {
             owner.ListSkippedLinesIn(&*skippedLinesFile);
         }
         if (request.detectFormat)
-            options.logFormat = DetectLogFormatOf(accessLogs.front());
+            options.logFormat = DetectedLogFormat(accessLogs.front());
         else if (advisesFormat)
             owner.AdviseFormatWith(&formatAdvice);
         converter.ConvertLogToXml(accessLogs, options);
@@ -128,9 +146,9 @@ int Convert(const ConvertRequest& request) {
     for (const std::string& note :
          LineSelectionNotes(converter.Selection(), request.options.selection))
         PrintMessage(note);
-    if (const std::string note =
-            SkippedLinesNote(converter.SkippedLines(), converter.LinesRead(), accessLogs,
-                             request.rejectsPath, formatAdvice.Advice(converter.LinesRead()));
+    if (const std::string note = SkippedLinesNote(
+            converter.SkippedLines(), converter.LinesRead(), accessLogs, request.rejectsPath,
+            FormatAdviceText(formatAdvice, converter.LinesRead()));
         !note.empty())
         PrintMessage(note);
     // With the visitor log on standard output, the totals must not end up inside it.

@@ -21,25 +21,14 @@ std::string LeftOut(std::int64_t lines) {
     return lines == 1 ? " was left out" : " were left out";
 }
 
-// Each --trusted-proxy value is a comma-separated list of ranges.
+// Each --trusted-proxy value is a list of ranges.
 std::optional<std::string> ReadTrustedProxies(const std::vector<std::string>& values,
                                               std::vector<AddressRange>& ranges) {
-    for (const std::string& value : values) {
-        std::string_view rest = value;
-        while (true) {
-            const std::size_t comma = rest.find(',');
-            const std::string_view text = rest.substr(0, comma);
-            const std::optional<AddressRange> range = AddressRange::Parse(text);
-            if (!range)
-                return "--trusted-proxy takes IP addresses and CIDR ranges (10.0.0.0/8, "
-                       "2001:db8::/32), not '" +
-                       std::string(text) + "'";
-            ranges.push_back(*range);
-            if (comma == std::string_view::npos)
-                break;
-            rest.remove_prefix(comma + 1);
-        }
-    }
+    for (const std::string& value : values)
+        if (const std::optional<std::string> wrong = AppendAddressRanges(value, ranges))
+            return "--trusted-proxy takes IP addresses and CIDR ranges (10.0.0.0/8, "
+                   "2001:db8::/32), not '" +
+                   *wrong + "'";
     return std::nullopt;
 }
 

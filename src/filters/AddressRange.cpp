@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <charconv>
 
 std::optional<IpAddress> ParseIpAddress(std::string_view text) {
@@ -50,4 +51,20 @@ bool AddressRange::Contains(const IpAddress& address) const {
         return true;
     const auto mask = static_cast<std::uint8_t>(0xFF << (8 - restBits));
     return (address.bytes[wholeBytes] & mask) == (m_network.bytes[wholeBytes] & mask);
+}
+
+std::optional<std::string> AppendAddressRanges(std::string_view list,
+                                               std::vector<AddressRange>& ranges) {
+    constexpr std::string_view kSeparators = ", \t";
+    std::size_t start = list.find_first_not_of(kSeparators);
+    while (start != std::string_view::npos) {
+        const std::size_t end = std::min(list.find_first_of(kSeparators, start), list.size());
+        const std::string_view piece = list.substr(start, end - start);
+        const std::optional<AddressRange> range = AddressRange::Parse(piece);
+        if (!range)
+            return std::string(piece);
+        ranges.push_back(*range);
+        start = list.find_first_not_of(kSeparators, end);
+    }
+    return std::nullopt;
 }

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // An IPv4 or IPv6 address, its bytes in network order (IPv4 in the first four).
 struct IpAddress {
@@ -28,3 +30,8 @@ private:
     IpAddress m_network;
     int m_prefixBits = 0;
 };
+
+// Adds the ranges of a list separated by commas or blanks ("10.0.0.0/8, 2001:db8::/32") to
+// ranges; the first piece that is no range, if there is one.
+std::optional<std::string> AppendAddressRanges(std::string_view list,
+                                               std::vector<AddressRange>& ranges);

@@ -50,4 +50,28 @@ TEST(AddressRange, ContainsTheAddressesItsPrefixCovers) {
     }
 }
 
+// Lists as --trusted-proxy and the Options window take them: commas, blanks or both between the
+// ranges; the first piece that is no range is named.
+TEST(AddressRange, ListsAreReadRangeByRange) {
+    const struct {
+        std::string list;
+        std::size_t ranges;
+        std::optional<std::string> wrong;
+    } cases[] = {
+        {"", 0, std::nullopt},
+        {"10.0.0.0/8", 1, std::nullopt},
+        {"10.0.0.0/8,2001:db8::/32", 2, std::nullopt},
+        {" 10.0.0.0/8 ,  192.168.0.1\t::1 ", 3, std::nullopt},
+        {"10.0.0.0/8,,", 1, std::nullopt},
+        {"10.0.0.0/8, proxy.example, ::1", 1, "proxy.example"},
+        {"10.0.0.0/33", 0, "10.0.0.0/33"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.list);
+        std::vector<AddressRange> ranges;
+        EXPECT_EQ(AppendAddressRanges(test.list, ranges), test.wrong);
+        EXPECT_EQ(ranges.size(), test.ranges);
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,10 +15,10 @@ class CFormatAdvice {
 public:
     void AddSkippedLine(std::size_t log, std::int64_t lineNumber, std::string_view line);
 
-    // "these lines look like vhost_combined; try --log-format vhost_combined" when more than 90%
-    // of the first lines were skipped and another format reads most of them; "" otherwise.
-    // linesRead: the lines of the whole conversion.
-    std::string Advice(std::int64_t linesRead) const;
+    // The format the lines look like ("vhost_combined") when more than 90% of the first lines
+    // were skipped and another format reads most of them. linesRead: the lines of the whole
+    // conversion.
+    std::optional<std::string> LikelyFormat(std::int64_t linesRead) const;
 
 private:
     CDetectionLines m_lines;

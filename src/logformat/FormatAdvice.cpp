@@ -1,4 +1,4 @@
-#include "cli/FormatAdvice.h"
+#include "logformat/FormatAdvice.h"
 
 #include <algorithm>
 
@@ -10,12 +10,12 @@ void CFormatAdvice::AddSkippedLine(std::size_t log, std::int64_t lineNumber,
     m_lines.Add(line);
 }
 
-std::string CFormatAdvice::Advice(std::int64_t linesRead) const {
+std::optional<std::string> CFormatAdvice::LikelyFormat(std::int64_t linesRead) const {
     const std::int64_t firstLines = std::min(linesRead, kDetectionLines);
     if (m_skipped * 10 <= firstLines * 9)
-        return {};
-    const DetectedFormat detected = DetectLogFormat(m_lines.Lines());
+        return std::nullopt;
+    DetectedFormat detected = DetectLogFormat(m_lines.Lines());
     if (detected.name == kDetectableFormats[0] || detected.accepted * 2 <= detected.logLines)
-        return {};
-    return "these lines look like " + detected.name + "; try --log-format " + detected.name;
+        return std::nullopt;
+    return std::move(detected.name);
 }
