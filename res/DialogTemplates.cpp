@@ -74,6 +74,8 @@ constexpr std::array kAboutControls{
                     false},
 };
 
+// Two columns: how visits and dates are written on the left, which lines are read and how on
+// the right, each side ending with a choice of lines.
 constexpr std::array kOptionsControls{
     ControlTemplate{kNoControlId, kStatic, GroupBox, "Visits", 7, 7, 236, 46, false},
     ControlTemplate{IDC_VISIT_HOST_CHANGE, "IDC_VISIT_HOST_CHANGE", AutoRadioButton,
@@ -91,8 +93,34 @@ constexpr std::array kOptionsControls{
                     "Dates are written in local time only while \u201CConvert Log Time to Local "
                     "Computer Time\u201D is ticked in the main window.",
                     14, 98, 222, 16, false},
-    ControlTemplate{IDOK, "IDOK", DefPushButton, "OK", 139, 122, 50, 14, true},
-    ControlTemplate{IDCANCEL, "IDCANCEL", PushButton, "Cancel", 193, 122, 50, 14, true},
+    ControlTemplate{kNoControlId, kStatic, GroupBox, "Site", 7, 121, 236, 46, false},
+    ControlTemplate{IDC_SITE_ALL, "IDC_SITE_ALL", AutoRadioButton, "All sites", 14, 133, 180, 10,
+                    true},
+    ControlTemplate{IDC_SITE_ONE, "IDC_SITE_ONE", AutoRadioButton, "Only the site", 14, 149, 60, 10,
+                    true},
+    ControlTemplate{IDC_SITE_NAME, "IDC_SITE_NAME", Edit, "", 76, 147, 160, 14, true},
+    ControlTemplate{kNoControlId, kStatic, GroupBox, "Log format", 250, 7, 236, 46, false},
+    ControlTemplate{IDC_LOG_FORMAT, "IDC_LOG_FORMAT", DropDownList, "", 257, 18, 222, 14, true},
+    ControlTemplate{kNoControlId, kStatic, StaticText, "Format string:", 257, 37, 50, 8, false},
+    ControlTemplate{IDC_FORMAT_STRING, "IDC_FORMAT_STRING", Edit, "", 309, 35, 170, 14, true},
+    ControlTemplate{kNoControlId, kStatic, GroupBox, "Client address from", 250, 58, 236, 58,
+                    false},
+    ControlTemplate{IDC_CLIENT_CONNECTION, "IDC_CLIENT_CONNECTION", AutoRadioButton,
+                    "The connection", 257, 70, 180, 10, true},
+    ControlTemplate{IDC_CLIENT_FORWARDED_FOR, "IDC_CLIENT_FORWARDED_FOR", AutoRadioButton,
+                    "X-Forwarded-For", 257, 84, 180, 10, true},
+    ControlTemplate{kNoControlId, kStatic, StaticText, "Trusted proxies:", 269, 100, 56, 8, false},
+    ControlTemplate{IDC_TRUSTED_PROXIES, "IDC_TRUSTED_PROXIES", Edit, "", 327, 98, 152, 14, true},
+    ControlTemplate{kNoControlId, kStatic, GroupBox, "Period", 250, 121, 236, 46, false},
+    ControlTemplate{IDC_PERIOD_ALL, "IDC_PERIOD_ALL", AutoRadioButton, "All lines", 257, 133, 180,
+                    10, true},
+    ControlTemplate{IDC_PERIOD_SOME, "IDC_PERIOD_SOME", AutoRadioButton, "From", 257, 149, 30, 10,
+                    true},
+    ControlTemplate{IDC_PERIOD_FROM, "IDC_PERIOD_FROM", DateEdit, "", 289, 147, 80, 14, true},
+    ControlTemplate{kNoControlId, kStatic, StaticText, "to", 373, 149, 10, 8, false},
+    ControlTemplate{IDC_PERIOD_TO, "IDC_PERIOD_TO", DateEdit, "", 385, 147, 80, 14, true},
+    ControlTemplate{IDOK, "IDOK", DefPushButton, "OK", 383, 173, 50, 14, true},
+    ControlTemplate{IDCANCEL, "IDCANCEL", PushButton, "Cancel", 437, 173, 50, 14, true},
 };
 
 // The About box's template and the main window name the program icon by its id, and every box
@@ -110,5 +138,5 @@ const DialogTemplate kConverterDialogTemplate{
 const DialogTemplate kAboutDialogTemplate{
     IDD_ABOUTBOX, "About Tallyvane", 235, 71, "MS Sans Serif", 8, false, kAboutControls};
 
-const DialogTemplate kOptionsDialogTemplate{IDD_OPTIONS,     "Options", 250,   142,
+const DialogTemplate kOptionsDialogTemplate{IDD_OPTIONS,     "Options", 493,   193,
                                             "MS Sans Serif", 8,         false, kOptionsControls};

@@ -48,6 +48,18 @@ inline constexpr int IDC_IDLE_MINUTES = 1022;
 inline constexpr int IDC_LOCAL_STANDARD = 1023;
 inline constexpr int IDC_LOCAL_DAYLIGHT_SAVING = 1024;
 inline constexpr int IDC_LOCAL_TIME_NOTE = 1025;
+inline constexpr int IDC_SITE_ALL = 1026;
+inline constexpr int IDC_SITE_ONE = 1027;
+inline constexpr int IDC_SITE_NAME = 1028;
+inline constexpr int IDC_LOG_FORMAT = 1029;
+inline constexpr int IDC_FORMAT_STRING = 1030;
+inline constexpr int IDC_CLIENT_CONNECTION = 1031;
+inline constexpr int IDC_CLIENT_FORWARDED_FOR = 1032;
+inline constexpr int IDC_TRUSTED_PROXIES = 1033;
+inline constexpr int IDC_PERIOD_ALL = 1034;
+inline constexpr int IDC_PERIOD_SOME = 1035;
+inline constexpr int IDC_PERIOD_FROM = 1036;
+inline constexpr int IDC_PERIOD_TO = 1037;
 
 // System-menu commands of the About and Options items; the low four bits belong to the system.
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;

@@ -1,6 +1,8 @@
 #include "DataExchange.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -28,6 +30,26 @@ void DDX_Text(const CDataExchange& dx, int nIDC, int& value) {
         value = spin->value();
     else
         spin->setValue(value);
+}
+
+void DDX_CBIndex(const CDataExchange& dx, int nIDC, int& index) {
+    auto* list = qobject_cast<QComboBox*>(dx.Control(nIDC));
+    if (!list)
+        return;
+    if (dx.m_bSaveAndValidate)
+        index = list->currentIndex();
+    else
+        list->setCurrentIndex(index);
+}
+
+void DDX_DateTimeCtrl(const CDataExchange& dx, int nIDC, QDate& value) {
+    auto* date = qobject_cast<QDateEdit*>(dx.Control(nIDC));
+    if (!date)
+        return;
+    if (dx.m_bSaveAndValidate)
+        value = date->date();
+    else
+        date->setDate(value);
 }
 
 void DDX_Radio(const CDataExchange& dx, std::initializer_list<int> radioIds, int& value) {

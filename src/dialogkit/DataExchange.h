@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include <QDate>
 #include <QWidget>
 
 class CDialog;
@@ -33,6 +34,11 @@ template <class T> void DDX_Control(const CDataExchange& dx, int nIDC, T*& pCont
 void DDX_Text(const CDataExchange& dx, int nIDC, std::string& value);
 // The number of a spin box.
 void DDX_Text(const CDataExchange& dx, int nIDC, int& value);
+
+// The place of the chosen entry of a drop-down list, -1 for none.
+void DDX_CBIndex(const CDataExchange& dx, int nIDC, int& index);
+// The date of a date field.
+void DDX_DateTimeCtrl(const CDataExchange& dx, int nIDC, QDate& value);
 
 // Which of a group of radio buttons is checked: value is its place in radioIds, -1 for none.
 void DDX_Radio(const CDataExchange& dx, std::initializer_list<int> radioIds, int& value);

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -51,11 +53,19 @@ QWidget* CreateImageStatic(const ControlTemplate& item, QWidget* parent, bool su
     return label;
 }
 
-// The edit box a label names: the first one on the label's row, to its right.
+bool IsField(ControlKind kind) {
+    return kind == ControlKind::Edit || kind == ControlKind::DropDownList ||
+           kind == ControlKind::DateEdit;
+}
+
+// The field a label names: the first one on the label's row that starts just right of it (a
+// field further along the row belongs to another column).
 const ControlTemplate* EditBeside(const ControlTemplate& label, const DialogTemplate& tmpl) {
+    constexpr int kMaxGap = 8; // dialog units
     for (const ControlTemplate& item : tmpl.controls) {
-        if (item.kind == ControlKind::Edit && item.x >= label.x + label.cx &&
-            label.y >= item.y && label.y < item.y + item.cy)
+        if (IsField(item.kind) && item.x >= label.x + label.cx &&
+            item.x <= label.x + label.cx + kMaxGap && label.y >= item.y &&
+            label.y < item.y + item.cy)
             return &item;
     }
     return nullptr;
@@ -110,6 +120,15 @@ QWidget* CreateStandardControl(const ControlTemplate& item, QWidget* parent) {
         return new QRadioButton(Text(item), parent);
     case ControlKind::SpinBox:
         return new QSpinBox(parent);
+    case ControlKind::DropDownList:
+        return new QComboBox(parent);
+    case ControlKind::DateEdit: {
+        auto* date = new QDateEdit(parent);
+        date->setCalendarPopup(true);
+        // Year first, as the command line and the visitor log write dates.
+        date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        return date;
+    }
     case ControlKind::GroupBox: {
         auto* box = new QGroupBox(Text(item), parent);
         // A group box only frames its neighbours; clicks fall through to the controls it

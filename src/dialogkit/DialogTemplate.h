@@ -12,7 +12,9 @@ enum class ControlKind {
     DefPushButton,
     AutoCheckBox,
     AutoRadioButton,
-    SpinBox, // an edit box with its up-down buttons
+    SpinBox,      // an edit box with its up-down buttons
+    DropDownList, // a combo box whose list is the only choice
+    DateEdit,     // a date field with a calendar that drops down
     GroupBox,
     BitmapStatic,
     IconStatic,

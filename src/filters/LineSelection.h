@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "logline/LogRecord.h"
 #include "filters/AddressRange.h"
 #include "filters/SiteTally.h"
+#include "logline/LogRecord.h"
 #include "logtime/LogInstantReader.h"
 
 // Which lines of a log a conversion keeps, and which field is their host.
@@ -38,6 +38,8 @@ public:
         return !m_active || KeepsSelected(record, server, header);
     }
 
+    // The options of the last Start.
+    const LineSelectionOptions& Options() const { return m_options; }
     std::int64_t OutsidePeriod() const { return m_outsidePeriod; }
     std::int64_t OtherSites() const { return m_otherSites; }
     // The kept lines of each site, when the format logs a server name and no site is chosen.

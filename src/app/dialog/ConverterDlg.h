@@ -18,6 +18,7 @@
 #include "convert/LogConverter.h"
 #include "dialogkit/Dialog.h"
 #include "dialogkit/FileChooser.h"
+#include "logformat/FormatAdvice.h"
 #include "xml/XmlCursor.h"
 
 class CLinkBanner;
@@ -95,6 +96,9 @@ public:
     void CompleteConversion(const SaveOutcome& outcome) override;
     bool IsLocalTime() const override;
     bool IsStopRequested() const override;
+    // Keeps the first ones for the format advice.
+    void ListSkippedLine(std::size_t log, std::int64_t lineNumber, SkipReason reason,
+                         std::string_view line, std::string_view detail) override;
 
     // The converter owns m_xmlConvert, the document a conversion builds; only the worker
     // thread touches it while a conversion runs.
@@ -129,8 +133,8 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
-    void ConvertThreadProc(const std::vector<std::string>& sourceLogs,
-                           const ConvertOptions& options);
+    void ConvertThreadProc(const std::vector<std::string>& sourceLogs, ConvertOptions options,
+                           const ConversionChoices& choices);
     // Interface-thread halves of the worker's calls. They are invoked by name with plain
     // values: Qt then makes the queued copies itself, and no object the worker built is read
     // on this thread behind a lock ThreadSanitizer cannot see.
@@ -140,6 +144,7 @@ private:
                                  const QString& kilobytes);
     Q_INVOKABLE void ApplySkippedLines(qint64 count, const QString& details);
     Q_INVOKABLE void ApplyLogOrderWarnings(const QString& warnings);
+    Q_INVOKABLE void ApplyReadingNotes(const QString& notes);
     // Blocking calls from the worker; they return at once while the window closes. The save
     // begins only once BeginSave, or AskReplaceNonVisitorLog for a file that is no visitor log,
     // has let it in m_bSaveConfirmed: on this thread, where a stop is asked for, so that the two
@@ -192,9 +197,14 @@ private:
     qint64 m_nPendingSkipped = 0;
     QString m_strPendingSkippedDetails;
     QString m_strPendingOrderWarnings;
+    QString m_strPendingReadingNotes;
     // The Options window's choices as the conversion running, or run last, took them: the
     // completion box names those that are not the defaults. Interface thread.
     ConversionChoices m_convertingChoices;
+    // The worker's own while it converts: the format it detected, and the skipped lines that tell
+    // whether the lines look like another format than the default one, which alone is advised.
+    std::optional<DetectedFormat> m_detectedFormat;
+    std::optional<CFormatAdvice> m_formatAdvice;
     // Written by Analize's thread, read once it has been joined.
     VisitorLogSummary m_analysisResult;
     // The visitor log the list shows; "" while it shows none.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "Resource.h"
@@ -13,8 +14,11 @@
 #include "app/common/WindowMessages.h"
 #include "app/dialog/ConverterDlg.h"
 #include "app/dialog/LogOrderText.h"
+#include "app/dialog/ReadingNotesText.h"
 #include "app/dialog/SkippedLinesText.h"
+#include "app/options/ConversionSetup.h"
 #include "convert/ConvertError.h"
+#include "convert/LogFormatDetection.h"
 #include "convert/OutputPathCheck.h"
 #include "dialogkit/MessageBox.h"
 #include "dialogkit/TextConversion.h"
@@ -39,14 +43,21 @@ void CConverterDlg::OnConvert() {
         ShowMessageBox(this, WindowSentence(error.what(), paths));
         return;
     }
+    // A settings file edited by hand may hold choices that the Options window would refuse.
+    auto setup = ToConvertOptions(m_conversionChoices);
+    if (const ChoiceProblem* problem = std::get_if<ChoiceProblem>(&setup)) {
+        ShowMessageBox(this, problem->sentence);
+        return;
+    }
     // Raised here, before the worker exists, so that a second press can never start another.
     m_bBusy = true;
     ClearPendingResults();
     m_convertingChoices = m_conversionChoices;
     // The worker gets its own copies: the fields and the options may change while it runs.
     auto work = [this, sourceLogs = std::move(sourceLogs),
-                 options = ToConvertOptions(m_conversionChoices)] {
-        ConvertThreadProc(sourceLogs, options);
+                 options = std::move(std::get<ConvertOptions>(setup)),
+                 choices = m_conversionChoices]() mutable {
+        ConvertThreadProc(sourceLogs, std::move(options), choices);
     };
     // No thread: nothing to tell, and the user can simply try again.
     if (!m_job.Start(std::move(work), [this] { OnConversionEnded(); })) {
@@ -57,10 +68,19 @@ void CConverterDlg::OnConvert() {
 }
 
 void CConverterDlg::ConvertThreadProc(const std::vector<std::string>& sourceLogs,
-                                      const ConvertOptions& options) {
+                                      ConvertOptions options, const ConversionChoices& choices) {
     m_bSaveDeclined = false;
     m_strFailure.clear();
+    m_detectedFormat.reset();
+    m_formatAdvice.reset();
     try {
+        if (choices.logFormat == LogFormatChoice::Detect) {
+            m_detectedFormat =
+                DetectFormatOfLog(sourceLogs.front(), "choose its format in Options");
+            UseDetectedFormat(options, *m_detectedFormat, choices);
+        } else if (choices.logFormat == LogFormatChoice::Combined) {
+            m_formatAdvice.emplace();
+        }
         m_converter.ConvertLogToXml(sourceLogs, options);
     } catch (const std::exception& error) {
         m_strFailure = WindowSentence(error.what(), sourceLogs);
@@ -116,11 +136,16 @@ void CConverterDlg::ApplyLogOrderWarnings(const QString& warnings) {
     m_strPendingOrderWarnings = warnings;
 }
 
+void CConverterDlg::ApplyReadingNotes(const QString& notes) {
+    m_strPendingReadingNotes = notes;
+}
+
 void CConverterDlg::ClearPendingResults() {
     m_pendingTotals.clear();
     m_nPendingSkipped = 0;
     m_strPendingSkippedDetails.clear();
     m_strPendingOrderWarnings.clear();
+    m_strPendingReadingNotes.clear();
 }
 
 std::optional<std::string> CConverterDlg::OutputPath() {
@@ -157,6 +182,12 @@ void CConverterDlg::CompleteConversion(const SaveOutcome& outcome) {
     QMetaObject::invokeMethod(
         this, "ApplyLogOrderWarnings", Qt::QueuedConnection,
         Q_ARG(QString, LogOrderWarnings(m_converter.OverlappingLogs(), m_converter.LogPaths())));
+    QMetaObject::invokeMethod(
+        this, "ApplyReadingNotes", Qt::QueuedConnection,
+        Q_ARG(QString,
+              ReadingNotes(m_detectedFormat, m_converter.Selection(),
+                           m_formatAdvice ? m_formatAdvice->LikelyFormat(m_converter.LinesRead())
+                                          : std::nullopt)));
     // The worker waits here until the user has closed the completion box.
     m_job.CallAndWait(this, "ReportConversionDone", ToQString(outcome.path));
 }
@@ -188,10 +219,10 @@ void CConverterDlg::ReportConversionDone(const QString& outputPath) {
             SetTotals(m_pendingTotals[0], m_pendingTotals[1], m_pendingTotals[2]);
         // Below the title: logs out of order, skipped lines, then the choices that make totals
         // differ from a conversion with the defaults, each only when there is something to say.
-        QStringList notes{m_strPendingOrderWarnings,
-                          m_nPendingSkipped > 0 ? SkippedLinesSentence(m_nPendingSkipped)
-                                                : QString(),
-                          AppliedChoicesSentence(m_convertingChoices, m_bLocalTime)};
+        QStringList notes{
+            m_strPendingOrderWarnings,
+            m_nPendingSkipped > 0 ? SkippedLinesSentence(m_nPendingSkipped) : QString(),
+            AppliedChoicesSentence(m_convertingChoices, m_bLocalTime), m_strPendingReadingNotes};
         notes.removeAll(QString());
         const QString skippedDetails = m_strPendingSkippedDetails;
         ClearPendingResults();
@@ -212,6 +243,12 @@ bool CConverterDlg::IsLocalTime() const {
 
 bool CConverterDlg::IsStopRequested() const {
     return m_job.CheckIn(CConversionJob::Checkpoint::Reading);
+}
+
+void CConverterDlg::ListSkippedLine(std::size_t log, std::int64_t lineNumber, SkipReason /*reason*/,
+                                    std::string_view line, std::string_view /*detail*/) {
+    if (m_formatAdvice)
+        m_formatAdvice->AddSkippedLine(log, lineNumber, line);
 }
 
 std::string CConverterDlg::OutputPathForWorker() const {

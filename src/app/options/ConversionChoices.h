@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
-#include "convert/LogConverter.h"
+#include <string>
 
-// The choices of the Options window: the visit rule and the kind of local time. They are kept
-// across runs and handed to every conversion as it starts.
+#include "app/options/LogFormatChoice.h"
+
+// The choices of the Options window: the visit rule, the kind of local time, the log format and
+// which lines count. They are kept across runs and handed to every conversion as it starts.
 struct ConversionChoices {
     static constexpr int kMinIdleMinutes = 1;
     static constexpr int kMaxIdleMinutes = 7 * 24 * 60; // a week
@@ -16,6 +19,22 @@ struct ConversionChoices {
     int nIdleMinutes = kDefaultIdleMinutes;
     bool bDaylightSaving = false;
 
+    LogFormatChoice logFormat = LogFormatChoice::Combined;
+    // As --log-format takes it: "apache:%h %l %u %t ..." or "nginx:$remote_addr ...". Kept while
+    // another format is chosen, as the idle minutes are.
+    std::string strFormatString;
+    // The client address from X-Forwarded-For instead of the connection, read past the trusted
+    // proxies: IP addresses and CIDR ranges separated by commas or blanks.
+    bool bForwardedFor = false;
+    std::string strTrustedProxies;
+    // One site's lines only.
+    bool bOneSite = false;
+    std::string strSite;
+    // Only the lines from the first day to the last, both whole, in this computer's local time.
+    // Invalid dates where none was ever chosen.
+    bool bPeriod = false;
+    QDate periodFrom, periodTo;
+
     bool operator==(const ConversionChoices&) const = default;
 };
 
@@ -23,13 +42,11 @@ struct ConversionChoices {
 ConversionChoices RememberedConversionChoices();
 void RememberConversionChoices(const ConversionChoices& choices);
 
-ConvertOptions ToConvertOptions(const ConversionChoices& choices);
-
 // One line for a tooltip: "Visits: new when the host changes; local time: standard time all
-// year".
+// year", followed by the log format and the line selection where they are not the defaults.
 QString ConversionChoicesSummary(const ConversionChoices& choices);
 
-// The sentence that tells which choices other than the defaults a conversion applied, so that
+// The sentences that tell which choices other than the defaults a conversion applied, so that
 // totals that differ from an earlier conversion of the same log are explained: "Visits were
 // counted with a new visit after 45 minutes idle, and local times with daylight saving."
 // Daylight saving applies only to a conversion in local time (bLocalTime). Empty when only the

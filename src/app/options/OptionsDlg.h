@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QDate>
+
+#include <string>
+
 #include "app/options/ConversionChoices.h"
 #include "dialogkit/Dialog.h"
 
-// The Options window (template 103): the visit rule and the kind of local time. OK takes the
-// choices shown; Cancel, Escape and the close box leave them as they were.
+// The Options window (template 103): the visit rule, the kind of local time, the log format, the
+// client address, the site and the period. OK takes the choices shown once a conversion can
+// follow them; Cancel, Escape and the close box leave them as they were.
 class COptionsDlg : public CDialog {
     Q_OBJECT
 public:
@@ -13,6 +18,7 @@ public:
     // The choices as the window holds them: those given, or those taken by OK.
     ConversionChoices Choices() const;
 
+    // Keeps the window open, with the field to correct chosen, while a choice cannot be followed.
     void accept() override;
 
 protected:
@@ -20,8 +26,23 @@ protected:
     bool OnInitDialog() override;
 
 private:
-    // Places in the radio groups: 0 the host-change rule or standard time, 1 the other.
+    void PairRadioButtons();
+    // Each field is usable only while the choice it belongs to is made.
+    void EnableFieldsWithChoices();
+
+    // Places in the radio groups and the list, the first being the default.
     int m_nVisitRule;
     int m_nIdleMinutes;
     int m_nLocalTime;
+    int m_nLogFormat;
+    std::string m_strFormatString;
+    int m_nClientAddress;
+    std::string m_strTrustedProxies;
+    int m_nSite;
+    std::string m_strSite;
+    int m_nPeriod;
+    QDate m_periodFrom;
+    QDate m_periodTo;
+    // Whether the dates came with the choices, rather than today's shown in their place.
+    bool m_bDatesGiven;
 };
