@@ -1,6 +1,7 @@
 #include "agents/AgentClassifier.h"
 
 #include <cstdlib>
+#include <initializer_list>
 
 #include "files/FileContent.h"
 

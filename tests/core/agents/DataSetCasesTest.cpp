@@ -2,6 +2,8 @@
 // patterns were written against, so a difference is a fault in how we read or apply them.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>

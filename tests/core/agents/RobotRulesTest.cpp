@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "agents/AgentClassifier.h"
 #include "agents/RobotRules.h"
