@@ -16,6 +16,7 @@
 #                     skips it): convert's memory per visit in the worst case for its index
 #   BENCH_LIST_ROWS   rows of the visitor list whose sort and filter keystrokes are timed in the
 #                     window, offscreen, when the desktop program is built (default 500000)
+#   BENCH_AGENTS      distinct agents classified by the agent data set (default 20000; 0 skips it)
 #
 # A missed target is reported, not fatal: the exit status is 0 unless a command fails.
 set -euo pipefail
@@ -27,7 +28,7 @@ die() {
 }
 
 usage() {
-    sed -n '7,19s/^# \{0,1\}//p' "$0" >&2
+    sed -n '7,20s/^# \{0,1\}//p' "$0" >&2
     exit 2
 }
 
@@ -42,7 +43,8 @@ is_count "$ROUNDS" || die "BENCH_ROUNDS must be a positive whole number, not '$R
 
 GENERATOR=$BUILD_DIR/bench/tallyvane-bench-generate
 CLI=$BUILD_DIR/src/tallyvane-cli
-for program in "$GENERATOR" "$CLI"; do
+AGENTS_BENCH=$BUILD_DIR/bench/tallyvane-bench-agents
+for program in "$GENERATOR" "$CLI" "$AGENTS_BENCH"; do
     [[ -x $program ]] ||
         die "$program is missing; build first: cmake --build $BUILD_DIR -j2 --target tallyvane-bench"
 done
@@ -340,4 +342,18 @@ if [[ $NEW_HOST_LINES != 0 ]]; then
     echo "  every line a new host: $NEW_HOST_LINES lines in $(median "${SECONDS_OF[newhosts]}") s, peak $NEW_HOST_PEAK KiB, $NEW_HOST_VISITS visits"
     row "new hosts peak bytes per visit" "$NEW_HOST_BYTES_PER_VISIT" "at most 600" \
         "$(verdict "$NEW_HOST_BYTES_PER_VISIT" "<=" 600)"
+fi
+
+# The agent data set: reading it, and classifying agents that are all different (a log's
+# agents are classified once each, so this is the cost per distinct agent).
+AGENTS=${BENCH_AGENTS:-20000}
+if [[ $AGENTS != 0 ]]; then
+    is_count "$AGENTS" || die "BENCH_AGENTS must be a whole number, not '$AGENTS'"
+    echo "bench: agent data set, $AGENTS distinct agents" >&2
+    AGENT_FIGURES=$("$AGENTS_BENCH" "$AGENTS")
+    AGENT_LOAD=$(awk '$1 == "load" { print $2 }' <<<"$AGENT_FIGURES")
+    AGENT_RATE=$(awk '$1 == "classify" && $3 > 0 { printf "%.0f", $2 / $3 }' <<<"$AGENT_FIGURES")
+    echo
+    row "agent data set load seconds" "$AGENT_LOAD" "at most 0.1" "$(verdict "$AGENT_LOAD" "<=" 0.1)"
+    row "distinct agents classified per s" "$AGENT_RATE" "-" "-"
 fi
