@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev \
             uap-core libyaml-cpp-dev libpcre2-dev \
             libpugixml-dev libcli11-dev zlib1g-dev \
-            liblzma-dev libbz2-dev libzstd-dev libgtest-dev libxml2-utils fonts-dejavu-core \
+            liblzma-dev libbz2-dev libzstd-dev libmaxminddb-dev libgtest-dev libxml2-utils fonts-dejavu-core \
             xz-utils bzip2 zstd acl strace tzdata \
             dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
 # What the fuzzers add: clang with its libFuzzer and sanitizer runtimes.
