@@ -123,9 +123,11 @@ bool COptionsDlg::OnInitDialog() {
     auto* formats = qobject_cast<QComboBox*>(GetDlgItem(IDC_LOG_FORMAT));
     for (int i = 0; i < kLogFormatChoices; ++i)
         formats->addItem(LogFormatLabel(static_cast<LogFormatChoice>(i)));
-    qobject_cast<QLineEdit*>(GetDlgItem(IDC_FORMAT_STRING))
-        ->setPlaceholderText(QStringLiteral("apache:%h %l %u %t \"%r\" %>s %b   or   "
-                                            "nginx:$remote_addr - $remote_user ..."));
+    auto* formatString = qobject_cast<QLineEdit*>(GetDlgItem(IDC_FORMAT_STRING));
+    formatString->setPlaceholderText(QStringLiteral("e.g. apache:%h %l %u %t \"%r\" %>s %b"));
+    formatString->setToolTip(
+        QStringLiteral("apache: and the LogFormat string of the server's configuration, or nginx: "
+                       "and its log_format string, as the command line's --log-format takes it"));
     qobject_cast<QLineEdit*>(GetDlgItem(IDC_TRUSTED_PROXIES))
         ->setPlaceholderText(QStringLiteral("none; e.g. 10.0.0.0/8, 2001:db8::/32"));
     qobject_cast<QLabel*>(GetDlgItem(IDC_LOCAL_TIME_NOTE))->setWordWrap(true);
