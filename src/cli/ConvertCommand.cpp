@@ -92,6 +92,18 @@ CLogFormat DetectedLogFormat(const std::string& log) {
     return std::get<CLogFormat>(CompileLogFormat(detected.name));
 }
 
+// What an update read: "update: went on at byte 12,345 of 'access.log.1' and read 1,234 new
+// lines", or that it started the visitor log.
+std::string UpdateText(const CLogConverter& converter, const std::vector<std::string>& logs) {
+    const std::string lines = WithThousandsSeparators(converter.LinesRead()) +
+                              (converter.LinesRead() == 1 ? " new line" : " new lines");
+    const std::optional<UpdateStart>& start = converter.LastUpdateStart();
+    if (!start)
+        return "update: read " + lines + " into a new visitor log, which keeps where it stopped";
+    return "update: went on at byte " + WithThousandsSeparators(start->position.offset) + " of '" +
+           logs[start->log] + "' and read " + lines;
+}
+
 // The skipped-lines note's advice, when the lines look like another format than the default.
 std::string FormatAdviceText(const CFormatAdvice& advice, std::int64_t linesRead) {
     const std::optional<std::string> likely = advice.LikelyFormat(linesRead);
@@ -123,7 +135,10 @@ int Convert(const ConvertRequest& request) {
             options.logFormat = DetectedLogFormat(accessLogs.front());
         else if (advisesFormat)
             owner.AdviseFormatWith(&formatAdvice);
-        converter.ConvertLogToXml(accessLogs, options);
+        if (request.update)
+            converter.UpdateVisitorLog(accessLogs, options, visitorLog);
+        else
+            converter.ConvertLogToXml(accessLogs, options);
     } catch (const std::exception& error) {
         if (showProgress)
             std::cerr << "\r\033[K";
@@ -136,6 +151,8 @@ int Convert(const ConvertRequest& request) {
     if (skippedLinesFile)
         if (const std::optional<std::string> failure = skippedLinesFile->Save())
             return Fail(*failure);
+    if (request.update)
+        PrintMessage(UpdateText(converter, accessLogs));
     if (request.options.idleMinutes)
         PrintMessage(IdleRuleText(*request.options.idleMinutes));
     for (const LogOrderOverlap& overlap : converter.OverlappingLogs())
@@ -190,6 +207,10 @@ CConvertCommand::CConvertCommand(CLI::App& app) {
         "the known format that reads the most of the first 1,000 lines of the first log");
     m_logFormatOption->type_name("FORMAT");
     m_selection.AddTo(command);
+    command.add_flag("--update", m_request.update,
+                     "Go on from VISITOR_LOG: keep its visitors and add only the lines it has not "
+                     "read, across rotations, and keep where the reading stopped in it; without "
+                     "VISITOR_LOG, convert and start keeping it");
     command.add_flag("--rotated", m_rotated,
                      "Read the ACCESS_LOGs as one rotated set, oldest first (access.log.2.gz, "
                      "access.log.1, access.log), in whatever order they are given");

@@ -22,6 +22,7 @@ struct ConvertRequest {
     bool localTime = false;
     bool quiet = false;
     bool force = false;
+    bool update = false; // --update: go on from the visitor log's reading position
 };
 
 // The convert command: its options as the command line gives them, and the conversion they ask

@@ -5,12 +5,14 @@
 #include "BuildConfig.h"
 #include "convert/AccessLogFile.h"
 #include "convert/ConvertError.h"
-#include "logline/LogLineParser.h"
+#include "convert/LogIdentity.h"
 #include "convert/LogLineReader.h"
 #include "convert/OutputPathCheck.h"
+#include "convert/ShapingOptions.h"
 #include "convert/VisitorLogWriter.h"
 #include "files/AtomicFileWriter.h"
 #include "logformat/AnyFormatLineParser.h"
+#include "logline/LogLineParser.h"
 #include "xml/XmlText.h"
 
 namespace {
@@ -61,6 +63,11 @@ bool CLogConverter::ConvertLogToXml(const std::string& path, const ConvertOption
 
 bool CLogConverter::ConvertLogToXml(const std::vector<std::string>& paths,
                                     const ConvertOptions& options) {
+    m_updateStart.reset();
+    return Convert(paths, options);
+}
+
+bool CLogConverter::Convert(const std::vector<std::string>& paths, const ConvertOptions& options) {
     std::vector<CAccessLogFile> logs;
     logs.reserve(paths.size());
     for (const std::string& path : paths)
@@ -77,7 +84,32 @@ bool CLogConverter::ConvertLogToXml(const std::vector<std::string>& paths,
         m_idleRule.emplace(*options.idleMinutes);
     m_localTimeForm = options.localTimeWithDaylightSaving ? LogTimeForm::LocalWithDaylightSaving
                                                           : LogTimeForm::LocalStandardTime;
+    m_position.reset();
+    m_strShapingOptions = ShapingOptionsText(options, m_owner.IsLocalTime());
+    if (m_updateStart)
+        LoadEarlierVisitors(m_updateStart->visitorLog);
 
+    CAnyFormatLineParser parser(options.logFormat);
+    m_selection.Start(options.selection, options.logFormat.NamesSites());
+    const bool recordPosition = options.recordPosition || m_updateStart;
+    if (recordPosition)
+        m_position =
+            m_updateStart ? m_updateStart->position : ReadingPosition{CLogIdentity().Hash()};
+    if (!ReadLogs(logs, parser, recordPosition))
+        return false;
+    if (m_owner.IsStopRequested())
+        return false;
+
+    WriteTotals();
+    if (const std::optional<std::string> outputPath = m_owner.OutputPath())
+        m_owner.CompleteConversion(SaveVisitorLog(*outputPath));
+    m_owner.SetProgressRange(100);
+    m_owner.SetProgressPos(100);
+    return true;
+}
+
+bool CLogConverter::ReadLogs(std::vector<CAccessLogFile>& logs, CAnyFormatLineParser& parser,
+                             bool recordPosition) {
     const std::int64_t range = TotalSize(logs);
     const std::int64_t step = std::max<std::int64_t>(1, range / kProgressUpdates);
     m_owner.SetProgressRange(range);
@@ -87,11 +119,12 @@ bool CLogConverter::ConvertLogToXml(const std::vector<std::string>& paths,
 
     std::string_view line;
     CLogRecord record;
-    CAnyFormatLineParser parser(options.logFormat);
-    m_selection.Start(options.selection, options.logFormat.NamesSites());
     const CAccessLogFile::StopQuery stopRequested = [this] { return m_owner.IsStopRequested(); };
+    const std::size_t firstLog = m_updateStart ? m_updateStart->log : 0;
+    for (std::size_t logIndex = 0; logIndex < firstLog; ++logIndex)
+        earlierLogs = SaturatingAdd(earlierLogs, logs[logIndex].Size().value_or(0));
     try {
-        for (std::size_t logIndex = 0; logIndex < logs.size(); ++logIndex) {
+        for (std::size_t logIndex = firstLog; logIndex < logs.size(); ++logIndex) {
             CAccessLogFile& log = logs[logIndex];
             // A named pipe's writer may be long in coming, and a pipe's next bytes too (a writer
             // that stays silent); the user may stop meanwhile.
@@ -101,14 +134,34 @@ bool CLogConverter::ConvertLogToXml(const std::vector<std::string>& paths,
             CLogLineReader reader(std::move(log));
             m_logOrder.StartLog();
             parser.StartLog();
-            std::int64_t consumed = earlierLogs;
             std::int64_t lineNumber = 0; // within this log
+            CLogIdentity identity;
+            std::int64_t logOffset = 0; // decompressed bytes of this log read
+            if (m_updateStart && logIndex == firstLog) {
+                SkipToPosition(reader, parser, identity, lineNumber);
+                // The position stays where it was until this log gives a new line.
+                logOffset = m_updateStart->position.offset;
+            }
+            std::int64_t consumed = earlierLogs + logOffset;
+            const bool lastLog = logIndex + 1 == logs.size();
+            std::string lastLine;
+            std::int64_t lastLength = 0, lastTerminator = 0;
             while (reader.ReadLine(line)) {
                 if (m_owner.IsStopRequested())
                     return false;
+                // The server may still be writing the last line; the next update reads it whole.
+                if (recordPosition && lastLog && reader.LastLineMayGoOn())
+                    break;
                 consumed += reader.LastLineLength();
                 ++m_nLinesRead;
                 ++lineNumber;
+                if (recordPosition) {
+                    identity.AddLine(line, reader.LastLineLength(), reader.LastTerminatorLength());
+                    logOffset += reader.LastLineLength() + reader.LastTerminatorLength();
+                    lastLine.assign(line);
+                    lastLength = reader.LastLineLength();
+                    lastTerminator = reader.LastTerminatorLength();
+                }
                 if (parser.TakeDirective(line))
                     continue;
                 record.Clear();
@@ -131,19 +184,13 @@ bool CLogConverter::ConvertLogToXml(const std::vector<std::string>& paths,
                     nextReport = position + step;
                 }
             }
+            if (recordPosition && lastLength + lastTerminator > 0)
+                NoteReadTo(identity, logOffset, LineHash(lastLine, lastLength, lastTerminator));
             earlierLogs = SaturatingAdd(earlierLogs, reader.FileSize());
         }
     } catch (const CReadStopped&) {
         return false;
     }
-    if (m_owner.IsStopRequested())
-        return false;
-
-    WriteTotals();
-    if (const std::optional<std::string> outputPath = m_owner.OutputPath())
-        m_owner.CompleteConversion(SaveVisitorLog(*outputPath));
-    m_owner.SetProgressRange(100);
-    m_owner.SetProgressPos(100);
     return true;
 }
 
@@ -185,8 +232,9 @@ SaveOutcome CLogConverter::SaveVisitorLog(const std::string& outputPath) {
     m_xmlConvert.Rewind();
     m_xmlConvert.FindElement("dataroot");
     const pugi::xml_node root = m_xmlConvert.GetPosition().current;
+    const std::string position = PositionInstruction();
     const auto failure = WriteFileAtomically(
-        outputPath, [&](IByteSink& sink) { WriteVisitorLog(sink, root, m_visitors); });
+        outputPath, [&](IByteSink& sink) { WriteVisitorLog(sink, root, m_visitors, position); });
     if (failure)
         return {outputPath, "cannot write visitor log '" + outputPath + "': " + *failure};
     return {outputPath, std::nullopt};

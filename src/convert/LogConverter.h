@@ -6,15 +6,20 @@
 #include <string_view>
 #include <vector>
 
-#include "logline/LogLineParser.h"
+#include "convert/AccessLogFile.h"
+#include "convert/LogIdentity.h"
+#include "convert/LogLineReader.h"
 #include "convert/LogOrderCheck.h"
-#include "logline/LogRecord.h"
 #include "convert/OutputPathCheck.h"
+#include "convert/ReadingPosition.h"
 #include "convert/SkippedLineTally.h"
 #include "convert/VisitRule.h"
 #include "convert/VisitorStore.h"
 #include "filters/LineSelection.h"
+#include "logformat/AnyFormatLineParser.h"
 #include "logformat/LogFormat.h"
+#include "logline/LogLineParser.h"
+#include "logline/LogRecord.h"
 #include "logtime/LocalTime.h"
 #include "logtime/LogInstantReader.h"
 #include "xml/XmlCursor.h"
@@ -71,6 +76,17 @@ struct ConvertOptions {
     CLogFormat logFormat{};
     // Which lines count, and which field is their host.
     LineSelectionOptions selection{};
+    // Keep where the reading stopped inside the visitor log, for an update to go on from there.
+    // A last line that may yet go on (no line end) is then left for the update.
+    bool recordPosition = false;
+};
+
+// Where an update goes on: the log that holds the position (an index into the logs given) and
+// the position itself, read from the visitor log.
+struct UpdateStart {
+    std::size_t log = 0;
+    ReadingPosition position;
+    std::string visitorLog;
 };
 
 // Value of the vendor attribute of every visitor log.
@@ -92,6 +108,17 @@ public:
     // nothing), and passes on what OutputPath and ListSkippedLine throw.
     bool ConvertLogToXml(const std::vector<std::string>& paths, const ConvertOptions& options = {});
     bool ConvertLogToXml(const std::string& path, const ConvertOptions& options = {});
+
+    // convert --update: goes on from the visitor log at visitorLog, keeping its visitors, visits
+    // and totals and adding the lines of paths it has not read, then saves it (where the owner
+    // says) with its new position. Without a visitor log there, a conversion that records its
+    // position. Throws CConvertError with the sentence that tells why it cannot go on (the
+    // visitor log has no position, was written with other options, or none of the logs holds
+    // its position, or the line before it changed), before the owner hears anything.
+    bool UpdateVisitorLog(const std::vector<std::string>& paths, const ConvertOptions& options,
+                          const std::string& visitorLog);
+    // Where the last update went on; nothing after a conversion from the start.
+    const std::optional<UpdateStart>& LastUpdateStart() const { return m_updateStart; }
 
     // Gives the memory of the last conversion's document back once it has been saved (or could
     // not be): a large log's document takes gigabytes that an idle window should not keep.
@@ -120,6 +147,19 @@ private:
     // Never over a log being read; a file that cannot be written keeps its earlier content.
     SaveOutcome SaveVisitorLog(const std::string& outputPath);
 
+    bool Convert(const std::vector<std::string>& paths, const ConvertOptions& options);
+    // Reads the logs from the first one to read; false when the owner asked to stop.
+    bool ReadLogs(std::vector<CAccessLogFile>& logs, CAnyFormatLineParser& parser,
+                  bool recordPosition);
+    // Reads the lines of the log that holds the update's position up to it, and checks that the
+    // line before it is the one read last time.
+    void SkipToPosition(CLogLineReader& reader, CAnyFormatLineParser& parser,
+                        CLogIdentity& identity, std::int64_t& lineNumber);
+    // The log just read had content: the position is now at its end.
+    void NoteReadTo(const CLogIdentity& identity, std::int64_t offset, std::string lastLineHash);
+    // The visitor log's visitors, visits, totals and visit rule, as the update goes on from them.
+    void LoadEarlierVisitors(const std::string& visitorLog);
+    std::string PositionInstruction() const;
     void StartDocument(const std::string& created);
     void AddLine(const CLogRecord& record);
     // formatMismatch: where the line does not match a format other than the combined one.
@@ -136,6 +176,10 @@ private:
     CLogInstantReader m_instants;             // of the accepted lines' dates
     CLogOrderCheck m_logOrder;
     LogTimeForm m_localTimeForm = LogTimeForm::LocalStandardTime; // when the owner asks for it
+    std::optional<UpdateStart> m_updateStart;
+    std::string m_strShapingOptions;
+    // Where the reading stopped, when the options ask to record it: the last log that had content.
+    std::optional<ReadingPosition> m_position;
     std::size_t m_nPreviousVisitor = 0; // visitor of the previous parsed line
     std::string m_strPreviousHost;
     std::int64_t m_nLinesRead = 0;

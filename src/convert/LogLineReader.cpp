@@ -24,7 +24,8 @@ CLogLineReader::CLogLineReader(CAccessLogFile log, std::size_t maxLineLength)
     // A small file needs no large buffer; one byte more than the file lets its end be seen.
     m_capacity = kInitialBuffer;
     if (m_fileSize > 0 && static_cast<std::uint64_t>(m_fileSize) < kInitialBuffer)
-        m_capacity = std::max<std::size_t>(kMinimumBuffer, static_cast<std::size_t>(m_fileSize) + 1);
+        m_capacity =
+            std::max<std::size_t>(kMinimumBuffer, static_cast<std::size_t>(m_fileSize) + 1);
     m_buffer = std::make_unique_for_overwrite<char[]>(m_capacity);
     try {
         // A pipe may hand over its first bytes a few at a time: the form is told from enough.
@@ -48,9 +49,13 @@ CLogLineReader::CLogLineReader(CAccessLogFile log, std::size_t maxLineLength)
 
 CLogLineReader::~CLogLineReader() = default;
 
-bool CLogLineReader::IsCompressed() const { return m_source->IsCompressed(); }
+bool CLogLineReader::IsCompressed() const {
+    return m_source->IsCompressed();
+}
 
-std::int64_t CLogLineReader::CompressedPos() const { return m_source->CompressedPos(); }
+std::int64_t CLogLineReader::CompressedPos() const {
+    return m_source->CompressedPos();
+}
 
 void CLogLineReader::FailRead(const std::string& reason) const {
     throw CConvertError("cannot read access log '" + m_path + "': " + reason);
@@ -87,6 +92,9 @@ bool CLogLineReader::HandOut(const char* start, const char* stop, std::size_t te
     const auto length = static_cast<std::size_t>(stop - start);
     m_begin = static_cast<std::size_t>(stop - m_buffer.get()) + terminatorSize;
     m_lastLineLength = m_droppedPart + length;
+    m_lastTerminatorLength = terminatorSize;
+    m_lastLineMayGoOn =
+        terminatorSize == 0 || (terminatorSize == 1 && *stop == '\r' && m_eof && m_begin == m_end);
     m_droppedPart = 0;
     m_searched = 0;
     if (m_lastLineLength > m_maxLineLength) {

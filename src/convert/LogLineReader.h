@@ -33,6 +33,15 @@ public:
     // The true length of the line last handed out, terminator excluded, even when it was too
     // long and handed out empty.
     std::int64_t LastLineLength() const { return static_cast<std::int64_t>(m_lastLineLength); }
+    // The length of the line end of the line last handed out: 2 for CR LF, 1 for LF or CR, 0 for a
+    // last line without one.
+    std::int64_t LastTerminatorLength() const {
+        return static_cast<std::int64_t>(m_lastTerminatorLength);
+    }
+    // Whether the line last handed out is the end of what the file holds so far and may yet go on:
+    // it has no line end, or ends in a CR that an LF may still follow. A writer may be in the
+    // middle of it.
+    bool LastLineMayGoOn() const { return m_lastLineMayGoOn; }
     // Lines handed out empty for being longer than the limit.
     std::int64_t SkippedLongLines() const { return m_skippedLongLines; }
 
@@ -64,5 +73,7 @@ private:
     std::size_t m_droppedPart = 0; // bytes of an overlong line already let go
     std::size_t m_searched = 0;    // bytes after m_begin known to hold no terminator
     std::size_t m_lastLineLength = 0;
+    std::size_t m_lastTerminatorLength = 0;
+    bool m_lastLineMayGoOn = false;
     std::int64_t m_skippedLongLines = 0;
 };

@@ -19,7 +19,8 @@ public:
 
     // The number of text, or nullopt. textOf(n) gives the text of number n.
     template <typename TextOf>
-    std::optional<std::size_t> Find(std::string_view text, std::size_t hash, const TextOf& textOf) const {
+    std::optional<std::size_t> Find(std::string_view text, std::size_t hash,
+                                    const TextOf& textOf) const {
         if (m_slots.empty())
             return std::nullopt;
         const std::size_t mask = m_slots.size() - 1;
@@ -33,8 +34,7 @@ public:
     }
 
     // Gives text (known not to be there) the next number, which is returned.
-    template <typename TextOf>
-    std::size_t Add(std::size_t hash, const TextOf& textOf) {
+    template <typename TextOf> std::size_t Add(std::size_t hash, const TextOf& textOf) {
         if ((m_count + 1) * 4 > m_slots.size() * 3)
             Grow([&](std::size_t number) { return HashOf(textOf(number)); });
         Place(hash, m_count);
@@ -49,7 +49,9 @@ private:
     // A slot holds the number plus one (0 is an empty slot) under the hash's top bits, which
     // settle most comparisons without reading the text.
     static constexpr int kNumberBits = 40;
-    static std::uint64_t Tag(std::size_t hash) { return static_cast<std::uint64_t>(hash) >> kNumberBits; }
+    static std::uint64_t Tag(std::size_t hash) {
+        return static_cast<std::uint64_t>(hash) >> kNumberBits;
+    }
     static std::size_t NumberIn(std::uint64_t slot) {
         return static_cast<std::size_t>((slot & ((std::uint64_t{1} << kNumberBits) - 1)) - 1);
     }

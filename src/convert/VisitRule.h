@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The idle rule: a host's request starts a new visit when that host's previous request (its last
@@ -19,9 +20,16 @@ public:
     // for the line.
     bool StartsVisit(std::size_t n, std::optional<std::int64_t> instant, bool hostChanged);
 
-private:
+    // Each visitor's last readable instant, by visitor number; kNoInstant where it has none. An
+    // update keeps them in the visitor log and gives them back, so that its rule goes on as if
+    // the lines had been read in one run.
     static constexpr std::int64_t kNoInstant = INT64_MIN;
+    const std::vector<std::int64_t>& LastInstants() const { return m_lastInstant; }
+    void RestoreLastInstants(std::vector<std::int64_t> instants) {
+        m_lastInstant = std::move(instants);
+    }
 
+private:
     std::int64_t m_limitSeconds;
     std::vector<std::int64_t> m_lastInstant; // by visitor number
 };

@@ -1,5 +1,7 @@
 #include "convert/VisitorLogWriter.h"
 
+#include "convert/ReadingPosition.h"
+
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -86,14 +88,15 @@ void AppendVisit(std::string& out, const CVisitorStore::Visit& visit) {
 
 } // namespace
 
-void WriteVisitorLog(IByteSink& sink, const pugi::xml_node& root, const CVisitorStore& store) {
+void WriteVisitorLog(IByteSink& sink, const pugi::xml_node& root, const CVisitorStore& store,
+                     std::string_view positionValue) {
     BufferedOutput output(sink);
     std::string& out = output.Text();
     out += "<?xml version=\"1.0\"?><";
     out += root.name();
     for (const pugi::xml_attribute& attribute : root.attributes())
         AppendAttribute(out, attribute.name(), attribute.value());
-    if (store.Size() == 0) {
+    if (store.Size() == 0 && positionValue.empty()) {
         out += "/>\n";
         output.Flush();
         return;
@@ -112,6 +115,13 @@ void WriteVisitorLog(IByteSink& sink, const pugi::xml_node& root, const CVisitor
             output.FlushIfFull();
         });
         out += "</visits><whois/></visitor>";
+    }
+    if (!positionValue.empty()) {
+        out += "<?";
+        out += kPositionTarget;
+        out += ' ';
+        out += positionValue;
+        out += "?>";
     }
     out += "</";
     out += root.name();

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "logline/LogRecord.h"
 #include "convert/RecordArena.h"
 #include "convert/TextIndex.h"
+#include "logline/LogRecord.h"
 #include "xml/DocumentMemory.h"
 
 // The visitors of one conversion, held as compact records until the visitor log is written:

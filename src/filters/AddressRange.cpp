@@ -39,6 +39,14 @@ std::optional<AddressRange> AddressRange::Parse(std::string_view text) {
     return range;
 }
 
+std::string AddressRange::Text() const {
+    char text[INET6_ADDRSTRLEN];
+    if (!::inet_ntop(m_network.isV6 ? AF_INET6 : AF_INET, m_network.bytes.data(), text,
+                     sizeof text))
+        return {};
+    return std::string(text) + "/" + std::to_string(m_prefixBits);
+}
+
 bool AddressRange::Contains(const IpAddress& address) const {
     if (address.isV6 != m_network.isV6)
         return false;

@@ -25,6 +25,8 @@ public:
     static std::optional<AddressRange> Parse(std::string_view text);
 
     bool Contains(const IpAddress& address) const;
+    // "10.0.0.0/8", "2001:db8::1/128": the address as given and its prefix.
+    std::string Text() const;
 
 private:
     IpAddress m_network;

@@ -46,6 +46,8 @@ std::variant<CLogFormat, std::string> CompileLogFormat(std::string_view value,
         format && !format->IsCombined() && !format->IsW3c() && !clientAddressOptional &&
         !format->HasField(FieldTarget::Host))
         return std::string("the format names no client address (%h, %a or $remote_addr)");
+    if (CLogFormat* format = std::get_if<CLogFormat>(&compiled))
+        format->SetSource(value);
     return compiled;
 }
 
@@ -59,6 +61,7 @@ bool CLogFormat::KeepHeader(std::string_view key) {
     for (FormatPart& part : m_parts)
         if (!part.isLiteral && part.target == FieldTarget::Ignored && part.header == key) {
             part.target = FieldTarget::HostHeader;
+            m_keptHeader = key;
             return true;
         }
     return false;

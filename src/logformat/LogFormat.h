@@ -68,11 +68,18 @@ public:
     // Keeps the text of the request header field whose HeaderKey is key, which the format reads
     // and ignores otherwise; false when the format has no such field.
     bool KeepHeader(std::string_view key);
+    // The header KeepHeader keeps, "" when none.
+    const std::string& KeptHeader() const { return m_keptHeader; }
+    // The --log-format value it was compiled from; "combined" for the default format.
+    const std::string& Source() const { return m_source; }
+    void SetSource(std::string_view source) { m_source = source; }
 
 private:
     std::vector<FormatPart> m_parts;
     FieldEscaping m_escaping = FieldEscaping::Apache;
     bool m_isCombined = true;
+    std::string m_source = "combined";
+    std::string m_keptHeader;
     bool m_isW3c = false;
 };
 

@@ -1,0 +1,183 @@
+// convert --update: going on from a visitor log that keeps where its reading stopped.
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <charconv>
+
+#include "convert/ConvertError.h"
+#include "convert/LogConverter.h"
+#include "convert/ShapingOptions.h"
+#include "files/FileContent.h"
+#include "xml/XmlCursor.h"
+
+namespace {
+
+std::optional<std::int64_t> WholeNumber(std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// An update reads the start of every log to find the one it stopped in, and then reads that one
+// again: a pipe could give its lines once only.
+void RefusePipes(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        struct stat status {};
+        if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+            throw CConvertError("cannot update from access log '" + path +
+                                "': it is not a regular file, and --update reads each log's "
+                                "start to find where it stopped, which a pipe gives once only");
+    }
+}
+
+ReadingPosition ReadPositionOf(const std::string& visitorLog) {
+    CFileContent content;
+    if (const std::optional<std::string> reason = content.Open(visitorLog))
+        throw CConvertError("cannot read visitor log '" + visitorLog + "': " + *reason);
+    const std::string_view text = content.Text();
+    const std::string opening = "<?" + std::string(kPositionTarget) + " ";
+    const std::size_t start = text.rfind(opening);
+    if (start == std::string_view::npos)
+        throw CConvertError("visitor log '" + visitorLog +
+                            "' holds no reading position (it was written without --update, by "
+                            "an older version or by another program), so --update cannot tell "
+                            "which lines it holds; convert afresh with --update to start one");
+    const std::size_t valueStart = start + opening.size();
+    const std::size_t end = text.find("?>", valueStart);
+    std::optional<ReadingPosition> position;
+    if (end != std::string_view::npos)
+        position = ReadPositionInstructionValue(text.substr(valueStart, end - valueStart));
+    if (!position || content.CutShort())
+        throw CConvertError("the reading position in visitor log '" + visitorLog +
+                            "' is damaged; convert afresh with --update to start a new one");
+    return std::move(*position);
+}
+
+} // namespace
+
+bool CLogConverter::UpdateVisitorLog(const std::vector<std::string>& paths,
+                                     const ConvertOptions& options, const std::string& visitorLog) {
+    m_updateStart.reset();
+    RefusePipes(paths);
+    ConvertOptions recording = options;
+    recording.recordPosition = true;
+    struct stat status {};
+    if (::stat(visitorLog.c_str(), &status) != 0 && errno == ENOENT)
+        return Convert(paths, recording);
+    ReadingPosition position = ReadPositionOf(visitorLog);
+    const std::string shaping = ShapingOptionsText(options, m_owner.IsLocalTime());
+    if (position.options != shaping)
+        throw CConvertError("visitor log '" + visitorLog + "' was converted with other options (" +
+                            position.options + ") than these (" + shaping +
+                            "), and an update would mix the two in one file; give the same "
+                            "options, or convert afresh");
+    for (std::size_t log = 0; log < paths.size(); ++log) {
+        if (HoldsPosition(paths[log], position)) {
+            m_updateStart = UpdateStart{log, std::move(position), visitorLog};
+            return Convert(paths, recording);
+        }
+    }
+    throw CConvertError("none of the access logs given holds where visitor log '" + visitorLog +
+                        "' stopped reading: byte " + std::to_string(position.offset) +
+                        " of the log whose first line is '" + position.firstLine +
+                        "'; --update cannot go on without that log (convert afresh to start "
+                        "over)");
+}
+
+void CLogConverter::SkipToPosition(CLogLineReader& reader, CAnyFormatLineParser& parser,
+                                   CLogIdentity& identity, std::int64_t& lineNumber) {
+    const ReadingPosition& position = m_updateStart->position;
+    const std::string& path = m_logPaths[m_updateStart->log];
+    std::int64_t offset = 0;
+    std::string_view line;
+    std::string lastLineHash;
+    while (offset < position.offset && reader.ReadLine(line)) {
+        ++lineNumber;
+        identity.AddLine(line, reader.LastLineLength(), reader.LastTerminatorLength());
+        // A W3C log's fields come from its directive lines, read or not.
+        parser.TakeDirective(line);
+        offset += reader.LastLineLength() + reader.LastTerminatorLength();
+        if (offset >= position.offset)
+            lastLineHash = LineHash(line, reader.LastLineLength(), reader.LastTerminatorLength());
+    }
+    if (offset != position.offset || lastLineHash != position.lastLineHash)
+        throw CConvertError("access log '" + path + "' no longer holds, at byte " +
+                            std::to_string(position.offset) + ", the line that visitor log '" +
+                            m_updateStart->visitorLog +
+                            "' read last: the log was changed since; convert afresh");
+}
+
+void CLogConverter::NoteReadTo(const CLogIdentity& identity, std::int64_t offset,
+                               std::string lastLineHash) {
+    ReadingPosition& position = m_position.emplace();
+    position.logIdentity = identity.Hash();
+    position.identityBytes = identity.Bytes();
+    position.firstLine = identity.FirstLine();
+    position.offset = offset;
+    position.lastLineHash = std::move(lastLineHash);
+}
+
+std::string CLogConverter::PositionInstruction() const {
+    if (!m_position)
+        return {};
+    ReadingPosition position = *m_position;
+    position.options = m_strShapingOptions;
+    if (m_visitors.Size() > 0)
+        position.previousHost = m_strPreviousHost;
+    if (m_idleRule)
+        position.lastInstants = m_idleRule->LastInstants();
+    return PositionInstructionValue(position);
+}
+
+void CLogConverter::LoadEarlierVisitors(const std::string& visitorLog) {
+    CXmlCursor cursor;
+    const auto refuse = [&visitorLog](const std::string& reason) {
+        return CConvertError("cannot update visitor log '" + visitorLog + "': " + reason);
+    };
+    if (!cursor.LoadFile(visitorLog))
+        throw refuse(cursor.GetParseError());
+    const pugi::xml_node root = cursor.Document()->child("dataroot");
+    if (!root)
+        throw refuse("it has no dataroot element");
+    const auto number = [&](const pugi::xml_node& node, const char* name) {
+        const std::optional<std::int64_t> value = WholeNumber(node.attribute(name).value());
+        if (!value)
+            throw refuse(std::string("its ") + name + " is not a whole number");
+        return *value;
+    };
+    m_nTotalVisits = number(root, "totalvisitors");
+    m_nTotalPages = number(root, "totalpages");
+    m_nTotalKB = number(root, "totalKB");
+    CLogRecord record;
+    for (const pugi::xml_node& element : root.children("visitor")) {
+        const std::size_t n = m_visitors.AddVisitor(element.attribute("host").value());
+        CVisitorStore::Visitor& visitor = m_visitors[n];
+        visitor.visits = number(element, "visits");
+        visitor.pages = number(element, "pages");
+        visitor.bytes = number(element, "bytes");
+        for (const pugi::xml_node& visit : element.child("visits").children("visit")) {
+            record.Clear();
+            record.m_strDate = visit.attribute("date").value();
+            record.m_strMethod = visit.child_value("cmd");
+            record.m_strRequest = visit.child_value("request");
+            record.m_strHttpVer = visit.child_value("httpver");
+            record.m_nStatus =
+                static_cast<std::int32_t>(WholeNumber(visit.child_value("httpcode")).value_or(0));
+            record.m_strReferrer = visit.child_value("referrer");
+            record.m_strAgent = visit.child_value("agent");
+            m_visitors.AddVisit(n, record);
+        }
+    }
+    const ReadingPosition& position = m_updateStart->position;
+    if (position.previousHost) {
+        if (const std::optional<std::size_t> previous = m_visitors.Find(*position.previousHost)) {
+            m_strPreviousHost = *position.previousHost;
+            m_nPreviousVisitor = *previous;
+        }
+    }
+    if (m_idleRule)
+        m_idleRule->RestoreLastInstants(position.lastInstants);
+}
