@@ -29,10 +29,20 @@ bool SetCanJudge(std::string_view subject) {
     return subject.find_first_of("\n\v") == std::string_view::npos;
 }
 
+// Patterns per RE2 set. One set over a whole list builds a DFA whose states multiply with
+// its patterns: agents unlike those seen before spend their time making new states, and the
+// set then loses to PCRE2 alone. Sets of this size stay small enough to keep their states.
+constexpr std::size_t kPatternsPerSet = 64;
+
 } // namespace
 
+// RE2's sets, each over the next kPatternsPerSet patterns that RE2 accepts.
 struct CPatternSet::Engine {
-    RE2::Set set{SetOptions(), RE2::UNANCHORED};
+    struct Chunk {
+        RE2::Set set{SetOptions(), RE2::UNANCHORED};
+        std::vector<int> listIndex; // of each pattern of the set, by its index in the set
+    };
+    std::vector<Chunk> chunks;
 };
 
 CPatternSet::CPatternSet() : m_engine(std::make_unique<Engine>()) {}
@@ -44,26 +54,33 @@ void CPatternSet::Add(std::string_view pattern, bool caseless) {
     const int index = m_added++;
     std::string text = caseless ? "(?i)" : "";
     text.append(LoosePattern(pattern));
-    std::string error;
-    if (m_engine->set.Add(text, &error) < 0)
+    std::vector<Engine::Chunk>& chunks = m_engine->chunks;
+    if (chunks.empty() || chunks.back().listIndex.size() == kPatternsPerSet)
+        chunks.emplace_back();
+    if (chunks.back().set.Add(text, nullptr) < 0)
         m_rejected.push_back(index);
     else
-        m_listIndex.push_back(index);
+        chunks.back().listIndex.push_back(index);
 }
 
 void CPatternSet::Compile() {
-    m_compiled = m_engine->set.Compile();
+    m_compiled = std::all_of(m_engine->chunks.begin(), m_engine->chunks.end(),
+                             [](Engine::Chunk& chunk) { return chunk.set.Compile(); });
 }
 
 std::optional<std::vector<int>> CPatternSet::Candidates(std::string_view subject) const {
     if (!m_compiled || !SetCanJudge(subject))
         return std::nullopt;
     std::vector<int> found;
-    RE2::Set::ErrorInfo error{};
-    if (!m_engine->set.Match(subject, &found, &error) && error.kind != RE2::Set::kNoError)
-        return std::nullopt;
-    for (int& index : found)
-        index = m_listIndex[static_cast<std::size_t>(index)];
+    std::vector<int> inChunk;
+    for (const Engine::Chunk& chunk : m_engine->chunks) {
+        inChunk.clear(); // RE2 promises to fill it, not to empty it first
+        RE2::Set::ErrorInfo error{};
+        if (!chunk.set.Match(subject, &inChunk, &error) && error.kind != RE2::Set::kNoError)
+            return std::nullopt;
+        for (const int index : inChunk)
+            found.push_back(chunk.listIndex[static_cast<std::size_t>(index)]);
+    }
     std::sort(found.begin(), found.end());
     std::vector<int> candidates;
     candidates.reserve(found.size() + m_rejected.size());

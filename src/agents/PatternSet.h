@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-// The patterns of a parser list gathered into one RE2 set, which tells in a single pass over an
+// The patterns of a parser list gathered into RE2 sets, which tell in a few passes over an
 // agent which of them can match it, so that PCRE2 need only try those instead of every pattern
 // in turn. RE2 is only ever asked to narrow the search: PCRE2 still decides each match, so
 // a pattern RE2 wrongly takes for a match costs a try and nothing else.
@@ -29,11 +29,10 @@ public:
     std::size_t Rejected() const { return m_rejected.size(); }
 
 private:
-    struct Engine; // RE2's set, kept out of this header: RE2 declares it inside its class
+    struct Engine; // RE2's sets, kept out of this header: RE2 declares its set in its class
 
     std::unique_ptr<Engine> m_engine;
-    std::vector<int> m_listIndex; // of each pattern of the set, by its index in the set
-    std::vector<int> m_rejected;  // ascending
+    std::vector<int> m_rejected; // ascending
     int m_added = 0;
     bool m_compiled = false;
 };
