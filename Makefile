@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # package (dpkg-shlibdeps, and file, with which CPack finds the programs) and checks it.
 # Qt Charts' CMake files ask for Qt's OpenGL module, which qt6-base-dev only recommends.
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev \
-            uap-core libyaml-cpp-dev libpcre2-dev \
+            uap-core libyaml-cpp-dev libpcre2-dev libre2-dev \
             libpugixml-dev libcli11-dev zlib1g-dev \
             liblzma-dev libbz2-dev libzstd-dev libmaxminddb-dev libgtest-dev libxml2-utils fonts-dejavu-core \
             xz-utils bzip2 zstd acl strace tzdata \

@@ -1,5 +1,6 @@
 // Times reading the agent data set and classifying distinct agents with it, and prints
-// "load SECONDS" and "classify AGENTS SECONDS" for bench/run.sh.
+// "load SECONDS" and "classify AGENTS SECONDS" for bench/run.sh, and "first SECONDS", the
+// part of the classifying that the first agent took: it prepares the pattern sets.
 //
 // usage: tallyvane-bench-agents [AGENTS]   (default 20000 distinct agents)
 #include <chrono>
@@ -59,10 +60,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto classifyStart = std::chrono::steady_clock::now();
+    classifier.Classify(agents.front());
+    const double firstSeconds = SecondsSince(classifyStart);
     for (const std::string& agent : agents)
         classifier.Classify(agent);
     const double classifySeconds = SecondsSince(classifyStart);
-    std::printf("load %.4f\nclassify %zu %.4f\n", loadSeconds, classifier.DistinctAgents(),
-                classifySeconds);
+    std::printf("load %.4f\nfirst %.4f\nclassify %zu %.4f\n", loadSeconds, firstSeconds,
+                classifier.DistinctAgents(), classifySeconds);
     return 0;
 }

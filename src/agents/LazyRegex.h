@@ -36,6 +36,7 @@ public:
     // Compiles now; PCRE2's reason when the pattern cannot be compiled.
     std::optional<std::string> CompileError();
     const std::string& Pattern() const { return m_pattern; }
+    bool Caseless() const { return m_caseless; }
 
 private:
     struct CodeDeleter {

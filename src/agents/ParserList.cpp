@@ -36,24 +36,60 @@ std::optional<std::string> PresentIfNotBlank(std::string_view text) {
 
 } // namespace
 
+void CParserList::Add(ParserEntry entry) {
+    m_entries.push_back(std::move(entry));
+    m_set.reset();
+}
+
+const CPatternSet& CParserList::Set() {
+    if (!m_set) {
+        m_set.emplace();
+        for (const ParserEntry& entry : m_entries)
+            m_set->Add(entry.regex.Pattern(), entry.regex.Caseless());
+        m_set->Compile();
+    }
+    return *m_set;
+}
+
+std::size_t CParserList::PatternsTriedAlways() {
+    return Set().Rejected();
+}
+
 std::optional<ResultValues> CParserList::FirstMatch(std::string_view agent) {
-    for (ParserEntry& entry : m_entries) {
-        const std::optional<CRegexMatch> match = entry.regex.Search(agent);
-        if (!match)
-            continue;
-        ResultValues values;
-        values.reserve(m_fields.size());
-        for (std::size_t i = 0; i < m_fields.size(); ++i) {
-            const std::optional<std::string>& replacement = entry.replacements[i];
-            const int group = m_fields[i].defaultGroup;
-            if (replacement)
-                values.push_back(PresentIfNotBlank(Substituted(*replacement, *match)));
-            else
-                values.push_back(group > 0 ? PresentIfNotBlank(match->Group(group)) : std::nullopt);
-        }
-        return values;
+    const std::optional<std::vector<int>> candidates = Set().Candidates(agent);
+    if (!candidates)
+        return FirstMatchInOrder(agent);
+    for (const int index : *candidates) {
+        if (auto values = Result(m_entries[static_cast<std::size_t>(index)], agent))
+            return values;
     }
     return std::nullopt;
+}
+
+std::optional<ResultValues> CParserList::FirstMatchInOrder(std::string_view agent) {
+    for (ParserEntry& entry : m_entries) {
+        if (auto values = Result(entry, agent))
+            return values;
+    }
+    return std::nullopt;
+}
+
+// The values entry gives for agent, none when its pattern does not match it.
+std::optional<ResultValues> CParserList::Result(ParserEntry& entry, std::string_view agent) const {
+    const std::optional<CRegexMatch> match = entry.regex.Search(agent);
+    if (!match)
+        return std::nullopt;
+    ResultValues values;
+    values.reserve(m_fields.size());
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        const std::optional<std::string>& replacement = entry.replacements[i];
+        const int group = m_fields[i].defaultGroup;
+        if (replacement)
+            values.push_back(PresentIfNotBlank(Substituted(*replacement, *match)));
+        else
+            values.push_back(group > 0 ? PresentIfNotBlank(match->Group(group)) : std::nullopt);
+    }
+    return values;
 }
 
 std::vector<std::string> CParserList::CompileErrors() {
