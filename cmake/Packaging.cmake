@@ -97,8 +97,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.orvella.example/")
-# Depends comes from the libraries the programs link (dpkg-shlibdeps).
+# Depends comes from the libraries the programs link (dpkg-shlibdeps), and the agent data set
+# that tells browsers, systems and robots, which no program links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "uap-core")
 # View Log and the advertising links open files and addresses through the desktop's xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 include(CPack)

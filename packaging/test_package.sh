@@ -53,9 +53,10 @@ check "package version is the project's" test "$(field Version)" = "$version"
 check "section" test "$(field Section)" = web
 check "description" grep -q 'XML visitor log' <(field Description)
 # Computed by dpkg-shlibdeps from what the programs link, not written by hand.
-for library in libc6 libqt6widgets6 libqt6charts6 libpugixml1v5 libzstd1; do
+for library in libc6 libqt6widgets6 libqt6charts6 libpugixml1v5 libzstd1 libmaxminddb0 libyaml-cpp0.7 libpcre2-8-0; do
     check "Depends names $library" grep -qE "(^|, )$library( |,|$)" <(field Depends)
 done
+check "Depends names the agent data set" grep -qE "(^|, )uap-core( |,|$)" <(field Depends)
 check "newest changelog entry is this version" \
     test "$(dpkg-parsechangelog -l "$here/changelog" -S Version)" = "$version"
 

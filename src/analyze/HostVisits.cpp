@@ -1,19 +1,12 @@
 #include "analyze/HostVisits.h"
 
+#include "analyze/ChildText.h"
 #include "analyze/NotVisitorLogReason.h"
 
 namespace {
 
 // dataroot, then visitor: only the visitors of the host asked for are loaded below that.
 constexpr std::size_t kVisitorLevel = 2;
-
-// The text of the first child element named name of the cursor's parent, or "".
-std::string ChildText(CXmlCursor& cursor, const CXmlCursor::Position& start,
-                      std::string_view name) {
-    // From the first child each time: a file edited by hand may have them in any order.
-    cursor.SetPosition(start);
-    return cursor.FindElement(name) ? cursor.GetText() : std::string();
-}
 
 // The cursor stands on a visit element.
 VisitRow ReadVisit(CXmlCursor& cursor) {

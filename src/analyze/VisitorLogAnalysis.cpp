@@ -7,12 +7,15 @@ namespace {
 // dataroot, visitor, visits, visit: the analysis reads nothing below a visit's attributes, and
 // the elements inside the visits are most of a visitor log.
 constexpr std::size_t kDeepestLevelRead = 4;
+// The requests and agents of the visits as well, with their text.
+constexpr std::size_t kDeepestLevelClassified = 6;
 
 } // namespace
 
-VisitorLogSummary AnalyzeVisitorLog(CXmlCursor& cursor, const std::string& path) {
+VisitorLogSummary AnalyzeVisitorLog(CXmlCursor& cursor, const std::string& path,
+                                    CVisitorClassifier* classifier) {
     VisitorLogSummary summary;
-    if (!cursor.LoadFileOutline(path, kDeepestLevelRead)) {
+    if (!cursor.LoadFileOutline(path, classifier ? kDeepestLevelClassified : kDeepestLevelRead)) {
         summary.outcome = VisitorLogSummary::Outcome::LoadFailed;
         summary.error = cursor.GetParseError();
         return summary;
@@ -35,6 +38,8 @@ VisitorLogSummary AnalyzeVisitorLog(CXmlCursor& cursor, const std::string& path)
         row.visits = cursor.GetAttribute("visits");
         row.pages = cursor.GetAttribute("pages");
         row.bytes = cursor.GetAttribute("bytes");
+        if (classifier)
+            summary.classes.push_back(classifier->Classify(cursor));
         cursor.StepInto();
         if (cursor.FindElement("visits")) {
             cursor.StepInto();

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analyze/VisitorClasses.h"
 #include "xml/XmlCursor.h"
 
 // One visitor of a visitor log, every value exactly as its attribute text stands in the file.
@@ -29,6 +30,8 @@ struct VisitorLogSummary {
     std::string totalPages;
     std::string totalKB;
     std::vector<VisitorRow> rows; // in file order
+    // One for each row, when the visitors' classes were asked for; else empty.
+    std::vector<VisitorClasses> classes;
 };
 
 // Column headings of the visitor list, in column order.
@@ -43,4 +46,6 @@ inline std::array<std::string_view, kVisitorColumnCount> VisitorCells(const Visi
 }
 
 // Load the visitor log at path into cursor and read its totals and one row per visitor element.
-VisitorLogSummary AnalyzeVisitorLog(CXmlCursor& cursor, const std::string& path);
+// With a classifier, also the classes of each visitor, for which the file is loaded deeper.
+VisitorLogSummary AnalyzeVisitorLog(CXmlCursor& cursor, const std::string& path,
+                                    CVisitorClassifier* classifier = nullptr);

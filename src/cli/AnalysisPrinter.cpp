@@ -7,21 +7,62 @@
 #include "cli/OutputFormats.h"
 #include "cli/TerminalText.h"
 
-void PrintTable(std::ostream& out, const VisitorLogSummary& summary,
-                std::span<const std::size_t> order) {
+namespace {
+
+constexpr std::array<const char*, kVisitorColumnCount> kVisitorKeys = {"host", "visits", "pages",
+                                                                       "bytes", "firstVisit"};
+constexpr std::array<bool, kVisitorColumnCount> kVisitorAlignRight = {false, true, true, true,
+                                                                      false};
+
+template <std::size_t Count>
+std::array<std::string, Count> RowClassCells(const VisitorClasses& classes, CountryForm form) {
+    return ClassCells<Count>(RobotVerdictName(classes.robot), classes.browser, classes.system,
+                             classes.country, form);
+}
+
+// The cells of a row and its Count class cells.
+template <std::size_t Count>
+std::array<std::string, kVisitorColumnCount + Count>
+CellsWithClasses(const VisitorLogSummary& summary, std::size_t row, CountryForm form) {
+    return Joined<Count, std::string>(VisitorCells(summary.rows[row]),
+                                      RowClassCells<Count>(summary.classes[row], form));
+}
+
+void PrintTotals(std::ostream& out, const VisitorLogSummary& summary) {
     out << "Total Visitors: " << ToTerminalText(summary.totalVisitors) << '\n'
         << "Total Pages: " << ToTerminalText(summary.totalPages) << '\n'
         << "Total KB: " << ToTerminalText(summary.totalKB) << '\n';
-    std::vector<std::array<std::string, kVisitorColumnCount>> rows;
-    rows.reserve(order.size());
-    for (const std::size_t row : order)
-        rows.push_back(ToTerminalCells(VisitorCells(summary.rows[row])));
+}
+
+} // namespace
+
+void PrintTable(std::ostream& out, const VisitorLogSummary& summary,
+                std::span<const std::size_t> order, ClassColumnSet classes) {
+    PrintTotals(out, summary);
     out << '\n';
-    PrintAlignedTable(out, kVisitorColumnHeadings, rows, {false, true, true, true, false});
+    if (classes == ClassColumnSet::None) {
+        std::vector<std::array<std::string, kVisitorColumnCount>> rows;
+        rows.reserve(order.size());
+        for (const std::size_t row : order)
+            rows.push_back(ToTerminalCells(VisitorCells(summary.rows[row])));
+        PrintAlignedTable(out, std::to_array(kVisitorColumnHeadings), rows, kVisitorAlignRight);
+        return;
+    }
+    WithClassColumnCount(classes, [&](auto count) {
+        constexpr std::size_t kCount = decltype(count)::value;
+        std::vector<std::array<std::string, kVisitorColumnCount + kCount>> rows;
+        rows.reserve(order.size());
+        for (const std::size_t row : order)
+            rows.push_back(
+                ToTerminalCells(CellsWithClasses<kCount>(summary, row, CountryForm::CodeAndName)));
+        PrintAlignedTable(
+            out, Joined<kCount, const char*>(std::to_array(kVisitorColumnHeadings), kClassHeadings),
+            rows, Joined<kCount, bool>(kVisitorAlignRight, std::array<bool, 4>{}));
+    });
 }
 
 void PrintJson(std::ostream& out, const VisitorLogSummary& summary,
-               std::span<const std::size_t> order) {
+               std::span<const std::size_t> order, ClassColumnSet classes) {
     out << "{\"totalvisitors\":";
     PrintJsonString(out, summary.totalVisitors);
     out << ",\"totalpages\":";
@@ -29,9 +70,29 @@ void PrintJson(std::ostream& out, const VisitorLogSummary& summary,
     out << ",\"totalKB\":";
     PrintJsonString(out, summary.totalKB);
     out << ",\"visitors\":";
-    static constexpr std::array<const char*, kVisitorColumnCount> kKeys = {
-        "host", "visits", "pages", "bytes", "firstVisit"};
-    PrintJsonArray(out, kKeys, order,
-                   [&](std::size_t row) { return VisitorCells(summary.rows[row]); });
+    if (classes == ClassColumnSet::None) {
+        PrintJsonArray(out, kVisitorKeys, order,
+                       [&](std::size_t row) { return VisitorCells(summary.rows[row]); });
+    } else {
+        WithClassColumnCount(classes, [&](auto count) {
+            constexpr std::size_t kCount = decltype(count)::value;
+            PrintJsonArray(out, Joined<kCount, const char*>(kVisitorKeys, kClassKeys), order,
+                           [&](std::size_t row) {
+                               return CellsWithClasses<kCount>(summary, row, CountryForm::Code);
+                           });
+        });
+    }
     out << "}\n";
+}
+
+void PrintCsvWithClasses(std::ostream& out, const VisitorLogSummary& summary,
+                         std::span<const std::size_t> order, ClassColumnSet classes,
+                         CsvCellForm form) {
+    WithClassColumnCount(classes, [&](auto count) {
+        constexpr std::size_t kCount = decltype(count)::value;
+        PrintCsvRecord(out, Joined<kCount, const char*>(std::to_array(kVisitorColumnHeadings),
+                                                        kClassHeadings));
+        for (const std::size_t row : order)
+            PrintCsvRecord(out, CellsWithClasses<kCount>(summary, row, CountryForm::Code), form);
+    });
 }

@@ -24,6 +24,15 @@ std::optional<VisitorColumn> ColumnNamed(std::string_view name) {
     return std::nullopt;
 }
 
+// Whether --robots keeps a visitor. A mixed one is both: people and robots share its address.
+bool RobotsKeep(std::string_view robots, RobotVerdict verdict) {
+    if (robots == "exclude")
+        return verdict != RobotVerdict::Yes;
+    if (robots == "only")
+        return verdict != RobotVerdict::No;
+    return true;
+}
+
 } // namespace
 
 std::optional<SortRequest> ParseSortRequest(std::string_view text) {
@@ -77,16 +86,30 @@ void AddAnalyzeOptions(CLI::App& command, AnalyzeRequest& request) {
                     "Print only the visitors whose host contains TEXT, ignoring the case of "
                     "A-Z")
         ->type_name("TEXT");
+    command
+        .add_option("--robots", request.robots,
+                    "Include every visitor; exclude those all of whose visits a robot made; or "
+                    "only those with a robot's visit. After --filter, before --top")
+        ->check(CLI::IsMember({"include", "exclude", "only"}))
+        ->capture_default_str();
+    AddClassesOptions(command, request.classes,
+                      "Add the columns robot (yes, no or mixed), browser, system (the most "
+                      "frequent of the visitor's visits) and, with a country database, country");
     AddRawCsvOption(command, request.raw, request.format);
     command.add_option("VISITOR_LOG", request.visitorLog, "Visitor log to read")->required();
 }
 
-RowOrder RowsToPrint(const AnalyzeRequest& request, std::span<const VisitorRow> rows) {
+RowOrder RowsToPrint(const AnalyzeRequest& request, std::span<const VisitorRow> rows,
+                     std::span<const VisitorClasses> classes) {
     const std::optional<SortRequest> sort = ParseSortRequest(request.sort);
     RowOrder order =
         sort ? SortedRowOrder(rows, sort->column, sort->direction) : FileOrder(rows.size());
     if (!request.filter.empty())
         order = CHostIndex(rows).RowsContaining(order, request.filter);
+    if (request.robots != "include")
+        std::erase_if(order, [&](std::size_t row) {
+            return !RobotsKeep(request.robots, classes[row].robot);
+        });
     if (request.top > 0 && order.size() > request.top)
         order.resize(request.top);
     return order;

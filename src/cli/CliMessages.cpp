@@ -14,6 +14,10 @@ void PrintMessage(std::string_view message) {
     std::cerr << "tallyvane-cli: " << ToTerminalText(message) << '\n';
 }
 
+void PrintWarning(std::string_view message) {
+    PrintMessage("warning: " + std::string(message));
+}
+
 int Fail(std::string_view message) {
     PrintMessage(message);
     return kExitFailure;

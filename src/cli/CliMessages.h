@@ -8,6 +8,8 @@ inline constexpr int kExitUsage = 2;
 
 // "tallyvane-cli: message" on standard error, made safe for the terminal.
 void PrintMessage(std::string_view message);
+// "tallyvane-cli: warning: message", for what the command does without.
+void PrintWarning(std::string_view message);
 // Prints message; the exit status of a command that could not be done.
 int Fail(std::string_view message);
 // Prints message and where help is; the exit status of a command line that is not understood.

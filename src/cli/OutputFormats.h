@@ -33,10 +33,11 @@ void PrintCell(std::ostream& out, std::string_view text, std::size_t width, bool
 void PrintJsonString(std::ostream& out, std::string_view text);
 
 // cells as a terminal may show them; table widths are measured on this text.
-template <std::size_t N>
-std::array<std::string, N> ToTerminalCells(const std::array<std::string_view, N>& cells) {
+template <typename Cell, std::size_t N>
+std::array<std::string, N> ToTerminalCells(const std::array<Cell, N>& cells) {
     std::array<std::string, N> shown;
-    std::transform(cells.begin(), cells.end(), shown.begin(), ToTerminalText);
+    std::transform(cells.begin(), cells.end(), shown.begin(),
+                   [](std::string_view cell) { return ToTerminalText(cell); });
     return shown;
 }
 
@@ -52,7 +53,7 @@ void PrintCsvRecord(std::ostream& out, const Cells& cells,
 // Rows of terminal text under headings, each column as wide as its widest text, two spaces
 // apart; the columns marked in alignRight are aligned right, and the last is never padded.
 template <std::size_t N>
-void PrintAlignedTable(std::ostream& out, const char* const (&headings)[N],
+void PrintAlignedTable(std::ostream& out, const std::array<const char*, N>& headings,
                        const std::vector<std::array<std::string, N>>& rows,
                        const std::array<bool, N>& alignRight) {
     std::array<std::size_t, N> widths{};

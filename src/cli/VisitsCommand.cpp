@@ -8,6 +8,8 @@
 #include <CLI/CLI.hpp>
 
 #include "analyze/HostVisits.h"
+#include "analyze/VisitorClasses.h"
+#include "cli/ClassColumns.h"
 #include "cli/CliMessages.h"
 #include "cli/OutputFormats.h"
 #include "cli/RawCsvOption.h"
@@ -15,30 +17,89 @@
 
 namespace {
 
-void PrintTable(std::ostream& out, const std::vector<VisitRow>& visits) {
-    std::vector<std::array<std::string, kVisitColumnCount>> rows;
-    rows.reserve(visits.size());
-    for (const VisitRow& row : visits)
-        rows.push_back(ToTerminalCells(VisitCells(row)));
-    std::array<bool, kVisitColumnCount> alignRight{};
-    alignRight[kVisitStatusColumn] = true;
-    PrintAlignedTable(out, kVisitColumnHeadings, rows, alignRight);
-}
-
-void PrintCsv(std::ostream& out, const std::vector<VisitRow>& visits, CsvCellForm form) {
-    PrintCsvRecord(out, kVisitColumnHeadings);
-    for (const VisitRow& row : visits)
-        PrintCsvRecord(out, VisitCells(row), form);
-}
-
 // The keys are the visitor log's own names for the values.
-void PrintJson(std::ostream& out, std::string_view host, const std::vector<VisitRow>& visits) {
-    static constexpr std::array<const char*, kVisitColumnCount> kKeys = {
-        "date", "cmd", "request", "httpver", "httpcode", "referrer", "agent"};
+constexpr std::array<const char*, kVisitColumnCount> kVisitKeys = {
+    "date", "cmd", "request", "httpver", "httpcode", "referrer", "agent"};
+
+// What --classes adds to one visit: the kind of its maker and what its agent is.
+struct VisitClasses {
+    VisitKind kind;
+    std::string_view browser;
+    std::string_view system;
+};
+
+// Everything printed of the visits of one host.
+struct HostVisitsShown {
+    std::string_view host;
+    const std::vector<VisitRow>& visits;
+    ClassColumnSet classes = ClassColumnSet::None;
+    std::vector<VisitClasses> visitClasses; // one for each visit, with --classes
+    const Country* country = nullptr;
+};
+
+template <std::size_t Count>
+std::array<std::string, kVisitColumnCount + Count>
+CellsWithClasses(const HostVisitsShown& shown, std::size_t visit, CountryForm form) {
+    const VisitClasses& classes = shown.visitClasses[visit];
+    return Joined<Count, std::string>(VisitCells(shown.visits[visit]),
+                                      ClassCells<Count>(VisitKindName(classes.kind),
+                                                        classes.browser, classes.system,
+                                                        shown.country, form));
+}
+
+// Calls print with the cells of each visit, its headings and its keys.
+template <typename Print> void WithVisitColumns(const HostVisitsShown& shown, Print print) {
+    if (shown.classes == ClassColumnSet::None) {
+        print(std::to_array(kVisitColumnHeadings), kVisitKeys,
+              [&](std::size_t visit, CountryForm) { return VisitCells(shown.visits[visit]); });
+        return;
+    }
+    WithClassColumnCount(shown.classes, [&](auto count) {
+        constexpr std::size_t kCount = decltype(count)::value;
+        print(Joined<kCount, const char*>(std::to_array(kVisitColumnHeadings), kClassHeadings),
+              Joined<kCount, const char*>(kVisitKeys, kClassKeys),
+              [&](std::size_t visit, CountryForm form) {
+                  return CellsWithClasses<kCount>(shown, visit, form);
+              });
+    });
+}
+
+std::vector<std::size_t> VisitPositions(const HostVisitsShown& shown) {
+    std::vector<std::size_t> positions(shown.visits.size());
+    for (std::size_t visit = 0; visit < positions.size(); ++visit)
+        positions[visit] = visit;
+    return positions;
+}
+
+void PrintTable(std::ostream& out, const HostVisitsShown& shown) {
+    WithVisitColumns(shown, [&](const auto& headings, const auto&, const auto& cellsOf) {
+        constexpr std::size_t kColumns = std::tuple_size_v<std::decay_t<decltype(headings)>>;
+        std::vector<std::array<std::string, kColumns>> rows;
+        rows.reserve(shown.visits.size());
+        for (std::size_t visit = 0; visit < shown.visits.size(); ++visit)
+            rows.push_back(ToTerminalCells(cellsOf(visit, CountryForm::CodeAndName)));
+        std::array<bool, kColumns> alignRight{};
+        alignRight[kVisitStatusColumn] = true;
+        PrintAlignedTable(out, headings, rows, alignRight);
+    });
+}
+
+void PrintCsv(std::ostream& out, const HostVisitsShown& shown, CsvCellForm form) {
+    WithVisitColumns(shown, [&](const auto& headings, const auto&, const auto& cellsOf) {
+        PrintCsvRecord(out, headings);
+        for (std::size_t visit = 0; visit < shown.visits.size(); ++visit)
+            PrintCsvRecord(out, cellsOf(visit, CountryForm::Code), form);
+    });
+}
+
+void PrintJson(std::ostream& out, const HostVisitsShown& shown) {
     out << "{\"host\":";
-    PrintJsonString(out, host);
+    PrintJsonString(out, shown.host);
     out << ",\"visits\":";
-    PrintJsonArray(out, kKeys, visits, VisitCells);
+    WithVisitColumns(shown, [&](const auto&, const auto& keys, const auto& cellsOf) {
+        PrintJsonArray(out, keys, VisitPositions(shown),
+                       [&](std::size_t visit) { return cellsOf(visit, CountryForm::Code); });
+    });
     out << "}\n";
 }
 
@@ -51,6 +112,9 @@ CVisitsCommand::CVisitsCommand(CLI::App& app) {
     command.add_option("--format", m_format, "Output: table, csv or json")
         ->check(CLI::IsMember({"table", "csv", "json"}))
         ->capture_default_str();
+    AddClassesOptions(command, m_classes,
+                      "Add the columns robot (robot, person or unidentified: who made the "
+                      "visit), browser, system and, with a country database, country");
     AddRawCsvOption(command, m_raw, m_format);
     command.add_option("VISITOR_LOG", m_visitorLog, "Visitor log to read")->required();
     command.add_option("HOST", m_host, "Host whose visits to print, as analyze shows it")
@@ -73,12 +137,30 @@ int CVisitsCommand::Run() {
     }
     if (visits.outcome != HostVisits::Outcome::Loaded)
         return Fail(HostVisitsFailureSentence(visits, m_visitorLog, host));
+
+    HostVisitsShown shown{host, visits.rows, ClassColumnSet::None, {}, nullptr};
+    std::optional<CWarnedAgentClassifier> agents;
+    CountryDatabase countries;
+    std::optional<Country> country;
+    if (m_classes.classes) {
+        agents.emplace();
+        countries = OpenWarnedCountryDatabase(m_classes);
+        country = countries.Find(host);
+        shown.country = country ? &*country : nullptr;
+        shown.classes =
+            countries.IsOpen() ? ClassColumnSet::WithCountry : ClassColumnSet::WithoutCountry;
+        for (const VisitRow& visit : visits.rows) {
+            const AgentClasses& classes = agents->Classify(visit.agent);
+            shown.visitClasses.push_back({KindOfVisit(visit.agent, classes, visit.request),
+                                          classes.browser.family, classes.os.family});
+        }
+    }
     if (m_format == "csv")
-        PrintCsv(std::cout, visits.rows, CsvCellFormFor(m_raw));
+        PrintCsv(std::cout, shown, CsvCellFormFor(m_raw));
     else if (m_format == "json")
-        PrintJson(std::cout, host, visits.rows);
+        PrintJson(std::cout, shown);
     else
-        PrintTable(std::cout, visits.rows);
+        PrintTable(std::cout, shown);
     return FinishOutput();
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cli/ClassOptions.h"
 #include "cli/CliCommand.h"
 
 // The visits command: every visit of one host in a visitor log, its date and first request, in
@@ -17,4 +18,5 @@ public:
 private:
     std::string m_visitorLog, m_host, m_format = "table";
     bool m_raw = false;
+    ClassesRequest m_classes;
 };

@@ -505,7 +505,85 @@ done <<'ROWS'
 --top= is no number|--top=|^tallyvane-cli: --top: '' is not a positive whole number$
 --raw with the table|--raw|^tallyvane-cli: --raw: works with --format csv only, not with 'table'$
 --raw with json|--raw --format json|^tallyvane-cli: --raw: works with --format csv only, not with 'json'$
+--robots of no known value|--robots maybe|^tallyvane-cli: --robots: maybe not in \{include,exclude,only\}$
+--robots= is no value|--robots=|^tallyvane-cli: --robots:  not in \{include,exclude,only\}$
+--geo-db without a file takes the visitor log as its file|--geo-db|VISITOR_LOG is required
 ROWS
+
+# Who the visitors are: a crawler, curl, Firefox and an empty agent, an empty agent alone, and
+# Firefox after a first fetch of /robots.txt; the classes come from the installed agent data set.
+unset TALLYVANE_UAP_REGEXES
+classes="$data/classes_example.xml"
+geo_db="$data/geo/test-country.mmdb"
+printf 'not a country database' >"$work/damaged.mmdb"
+damaged_db="^tallyvane-cli: warning: cannot read country database '$work/damaged.mmdb': .*\$"
+while IFS='|' read -r name args expected; do
+    # shellcheck disable=SC2086 # the options are words
+    expect "$name" 0 '^Total Visitors: 5$' EMPTY -- "$cli" analyze $args "$classes"
+    check "$name: rows" test "$(hosts "$work/out")" = "$expected"
+done <<'ROWS'
+--robots include is every visitor|--robots include|192.0.2.10 198.51.100.20 2001:db8::30 203.0.113.40 192.0.2.50 
+--robots exclude keeps people, the unidentified and the mixed|--robots exclude|2001:db8::30 203.0.113.40 192.0.2.50 
+--robots only keeps robots and the mixed|--robots only|192.0.2.10 198.51.100.20 192.0.2.50 
+--robots after --filter|--filter 192.0.2 --robots exclude|192.0.2.50 
+--robots before --top|--robots exclude --top 1|2001:db8::30 
+--robots with --sort|--robots only --sort host:desc|198.51.100.20 192.0.2.50 192.0.2.10 
+ROWS
+expect "--robots keeps the file's totals" 0 '"totalvisitors":"5","totalpages":"9","totalKB":"12"' EMPTY \
+    -- "$cli" analyze --format json --robots only "$classes"
+check "--robots only with json: the rows" test "$(grep -c '"host"' "$work/out")" -eq 3
+
+expect "--classes as a table" 0 '' EMPTY -- "$cli" analyze --classes --geo-db "$geo_db" "$classes"
+check "--classes as a table: every column" diff <(printf '%s\n' 'Total Visitors: 5' 'Total Pages: 9' 'Total KB: 12' '' \
+    'IP address     Visits  Page Views  Bytes transfered  First Visit                 Robot  Browser    System  Country' \
+    '192.0.2.10          2           3              3000  10/Oct/2000:13:55:36 -0700  yes    Googlebot  Other   DE Germany' \
+    '198.51.100.20       1           1              1000  10/Oct/2000:13:56:00 -0700  yes    curl       Other   FR France' \
+    '2001:db8::30        2           2              4000  10/Oct/2000:14:00:00 -0700  no     Firefox    Ubuntu  JP Japan' \
+    '203.0.113.40        1           1              1000  10/Oct/2000:14:10:00 -0700  no     Other      Other   ' \
+    '192.0.2.50          2           2              3000  10/Oct/2000:14:20:00 -0700  mixed  Firefox    Ubuntu  DE Germany') "$work/out"
+expect "--classes as csv" 0 '' EMPTY -- "$cli" analyze --format csv --classes --geo-db "$geo_db" --robots exclude "$classes"
+check "--classes as csv: the columns at the end, the country's code" diff <(printf '%s\r\n' \
+    'IP address,Visits,Page Views,Bytes transfered,First Visit,Robot,Browser,System,Country' \
+    '2001:db8::30,2,2,4000,10/Oct/2000:14:00:00 -0700,no,Firefox,Ubuntu,JP' \
+    '203.0.113.40,1,1,1000,10/Oct/2000:14:10:00 -0700,no,Other,Other,' \
+    '192.0.2.50,2,2,3000,10/Oct/2000:14:20:00 -0700,mixed,Firefox,Ubuntu,DE') "$work/out"
+expect "--classes as json" 0 '^\{"totalvisitors":"5",' EMPTY -- "$cli" analyze --format json --classes --geo-db "$geo_db" "$classes"
+check "--classes as json: keys after the row's own" grep -qxF \
+    '{"host":"198.51.100.20","visits":"1","pages":"1","bytes":"1000","firstVisit":"10/Oct/2000:13:56:00 -0700","robot":"yes","browser":"curl","system":"Other","country":"FR"},' "$work/out"
+expect "--classes with a damaged database: a warning, no country" 0 'Robot  Browser    System$' "$damaged_db" \
+    -- "$cli" analyze --classes --geo-db "$work/damaged.mmdb" "$classes"
+check "--classes with a damaged database: the rows" grep -qx '192\.0\.2\.50  .*  mixed  Firefox    Ubuntu' "$work/out"
+expect "--classes csv with a damaged database" 0 '^IP address,Visits,Page Views,Bytes transfered,First Visit,Robot,Browser,System.$' "$damaged_db" \
+    -- "$cli" analyze --format csv --classes --geo-db "$work/damaged.mmdb" "$classes"
+expect "--geo-db that is missing" 0 'Robot  Browser    System$' \
+    "^tallyvane-cli: warning: cannot read country database '$work/none.mmdb': .*\$" \
+    -- "$cli" analyze --classes --geo-db "$work/none.mmdb" "$classes"
+expect "--geo-db without --classes shows and opens nothing" 0 '^IP address +Visits +Page Views +Bytes transfered +First Visit$' EMPTY \
+    -- "$cli" analyze --geo-db "$work/damaged.mmdb" "$classes"
+expect "a missing agent data set: a warning, the analysis still done" 0 '^192\.0\.2\.10 .* no  +Other +Other +DE Germany$' \
+    "^tallyvane-cli: warning: cannot read the agent data set '$work/none.yaml': No such file or directory\$" \
+    -- env TALLYVANE_UAP_REGEXES="$work/none.yaml" "$cli" analyze --classes --geo-db "$geo_db" "$classes"
+
+expect "visits --classes as a table: each visit's own kind" 0 '' EMPTY \
+    -- "$cli" visits --classes --geo-db "$geo_db" "$classes" 192.0.2.50
+check "visits --classes as a table: every column" diff <(printf '%s\n' \
+    'Date                        Method  Request      HTTP Version  Status  Referrer  Agent                                                                           Robot   Browser  System  Country' \
+    '10/Oct/2000:14:20:00 -0700  GET     /robots.txt  HTTP/1.1         200            Mozilla/5.0 (X11; Ubuntu; Linux x86_64; rv:109.0) Gecko/20100101 Firefox/115.0  robot   Firefox  Ubuntu  DE Germany' \
+    '10/Oct/2000:17:20:00 -0700  GET     /index.html  HTTP/1.1         200            Mozilla/5.0 (X11; Ubuntu; Linux x86_64; rv:109.0) Gecko/20100101 Firefox/115.0  person  Firefox  Ubuntu  DE Germany') "$work/out"
+expect "visits --classes as csv: an empty agent unidentified" 0 '' EMPTY \
+    -- "$cli" visits --format csv --classes --geo-db "$geo_db" "$classes" 2001:db8::30
+check "visits --classes as csv: every column" diff <(printf '%s\r\n' \
+    'Date,Method,Request,HTTP Version,Status,Referrer,Agent,Robot,Browser,System,Country' \
+    '10/Oct/2000:14:00:00 -0700,GET,/index.html,HTTP/1.1,200,,Mozilla/5.0 (X11; Ubuntu; Linux x86_64; rv:109.0) Gecko/20100101 Firefox/115.0,person,Firefox,Ubuntu,JP' \
+    '10/Oct/2000:16:00:00 -0700,GET,/b.html,HTTP/1.1,200,,,unidentified,Other,Other,JP') "$work/out"
+expect "visits --classes as json: a program is a robot" 0 '^\{"host":"198\.51\.100\.20","visits":\[$' EMPTY \
+    -- "$cli" visits --format json --classes --geo-db "$geo_db" "$classes" 198.51.100.20
+check "visits --classes as json: keys after the visit's own" grep -qxF \
+    '{"date":"10/Oct/2000:13:56:00 -0700","cmd":"GET","request":"/index.html","httpver":"HTTP/1.1","httpcode":"200","referrer":"","agent":"curl/7.88.1","robot":"robot","browser":"curl","system":"Other","country":"FR"}' "$work/out"
+expect "visits --classes with a damaged database" 0 '^10/Oct/2000:13:55:36 -0700 .*  robot  +Googlebot  Other$' "$damaged_db" \
+    -- "$cli" visits --classes --geo-db "$work/damaged.mmdb" "$classes" 192.0.2.10
+expect "visits --classes of a host with no country" 0 '  unidentified  Other    Other  +$' EMPTY \
+    -- "$cli" visits --classes --geo-db "$geo_db" "$classes" 203.0.113.40
 
 # --log-format: the same log read as combined, as Apache's string and as nginx's combined gives
 # the same visitor log.
