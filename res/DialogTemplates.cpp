@@ -119,6 +119,8 @@ constexpr std::array kOptionsControls{
     ControlTemplate{IDC_PERIOD_FROM, "IDC_PERIOD_FROM", DateEdit, "", 289, 147, 80, 14, true},
     ControlTemplate{kNoControlId, kStatic, StaticText, "to", 373, 149, 10, 8, false},
     ControlTemplate{IDC_PERIOD_TO, "IDC_PERIOD_TO", DateEdit, "", 385, 147, 80, 14, true},
+    ControlTemplate{IDC_UPDATE_VISITOR_LOG, "IDC_UPDATE_VISITOR_LOG", AutoCheckBox,
+                    "Update the visitor log with new lines", 14, 175, 240, 10, true},
     ControlTemplate{IDOK, "IDOK", DefPushButton, "OK", 383, 173, 50, 14, true},
     ControlTemplate{IDCANCEL, "IDCANCEL", PushButton, "Cancel", 437, 173, 50, 14, true},
 };

@@ -133,8 +133,9 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
+    // visitorLog: the output as Convert was pressed, which an update goes on from.
     void ConvertThreadProc(const std::vector<std::string>& sourceLogs, ConvertOptions options,
-                           const ConversionChoices& choices);
+                           const ConversionChoices& choices, const std::string& visitorLog);
     // Interface-thread halves of the worker's calls. They are invoked by name with plain
     // values: Qt then makes the queued copies itself, and no object the worker built is read
     // on this thread behind a lock ThreadSanitizer cannot see.
@@ -205,6 +206,7 @@ private:
     // whether the lines look like another format than the default one, which alone is advised.
     std::optional<DetectedFormat> m_detectedFormat;
     std::optional<CFormatAdvice> m_formatAdvice;
+    bool m_bUpdating = false;
     // Written by Analize's thread, read once it has been joined.
     VisitorLogSummary m_analysisResult;
     // The visitor log the list shows; "" while it shows none.

@@ -56,8 +56,8 @@ void CConverterDlg::OnConvert() {
     // The worker gets its own copies: the fields and the options may change while it runs.
     auto work = [this, sourceLogs = std::move(sourceLogs),
                  options = std::move(std::get<ConvertOptions>(setup)),
-                 choices = m_conversionChoices]() mutable {
-        ConvertThreadProc(sourceLogs, std::move(options), choices);
+                 choices = m_conversionChoices, visitorLog = m_strOutputXml]() mutable {
+        ConvertThreadProc(sourceLogs, std::move(options), choices, visitorLog);
     };
     // No thread: nothing to tell, and the user can simply try again.
     if (!m_job.Start(std::move(work), [this] { OnConversionEnded(); })) {
@@ -68,7 +68,8 @@ void CConverterDlg::OnConvert() {
 }
 
 void CConverterDlg::ConvertThreadProc(const std::vector<std::string>& sourceLogs,
-                                      ConvertOptions options, const ConversionChoices& choices) {
+                                      ConvertOptions options, const ConversionChoices& choices,
+                                      const std::string& visitorLog) {
     m_bSaveDeclined = false;
     m_strFailure.clear();
     m_detectedFormat.reset();
@@ -81,9 +82,15 @@ void CConverterDlg::ConvertThreadProc(const std::vector<std::string>& sourceLogs
         } else if (choices.logFormat == LogFormatChoice::Combined) {
             m_formatAdvice.emplace();
         }
-        m_converter.ConvertLogToXml(sourceLogs, options);
+        m_bUpdating = choices.bUpdate;
+        if (choices.bUpdate)
+            m_converter.UpdateVisitorLog(sourceLogs, options, visitorLog);
+        else
+            m_converter.ConvertLogToXml(sourceLogs, options);
     } catch (const std::exception& error) {
-        m_strFailure = WindowSentence(error.what(), sourceLogs);
+        std::vector<std::string> paths = sourceLogs;
+        paths.push_back(visitorLog);
+        m_strFailure = WindowSentence(error.what(), paths);
     }
     m_converter.ReleaseDocument();
 }
@@ -182,12 +189,15 @@ void CConverterDlg::CompleteConversion(const SaveOutcome& outcome) {
     QMetaObject::invokeMethod(
         this, "ApplyLogOrderWarnings", Qt::QueuedConnection,
         Q_ARG(QString, LogOrderWarnings(m_converter.OverlappingLogs(), m_converter.LogPaths())));
-    QMetaObject::invokeMethod(
-        this, "ApplyReadingNotes", Qt::QueuedConnection,
-        Q_ARG(QString,
-              ReadingNotes(m_detectedFormat, m_converter.Selection(),
-                           m_formatAdvice ? m_formatAdvice->LikelyFormat(m_converter.LinesRead())
-                                          : std::nullopt)));
+    QString readingNotes = ReadingNotes(
+        m_detectedFormat, m_converter.Selection(),
+        m_formatAdvice ? m_formatAdvice->LikelyFormat(m_converter.LinesRead()) : std::nullopt);
+    if (m_bUpdating)
+        readingNotes.prepend(UpdateSentence(m_converter.LastUpdateStart(), m_converter.LinesRead(),
+                                            m_converter.LogPaths()) +
+                             (readingNotes.isEmpty() ? QString() : QStringLiteral("\n")));
+    QMetaObject::invokeMethod(this, "ApplyReadingNotes", Qt::QueuedConnection,
+                              Q_ARG(QString, readingNotes));
     // The worker waits here until the user has closed the completion box.
     m_job.CallAndWait(this, "ReportConversionDone", ToQString(outcome.path));
 }

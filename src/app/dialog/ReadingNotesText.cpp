@@ -72,3 +72,16 @@ QString ReadingNotes(const std::optional<DetectedFormat>& detected, const CLineS
         notes << AdviceSentence(*likelyFormat);
     return notes.join(QLatin1Char('\n'));
 }
+
+QString UpdateSentence(const std::optional<UpdateStart>& start, std::int64_t linesRead,
+                       const std::vector<std::string>& logs) {
+    const QString lines =
+        GroupedNumber(linesRead) +
+        (linesRead == 1 ? QStringLiteral(" new line") : QStringLiteral(" new lines"));
+    if (!start)
+        return QStringLiteral("The visitor log was started with %1; it keeps where the reading "
+                              "stopped, so that the next update reads only what follows.")
+            .arg(lines);
+    return QStringLiteral("The visitor log was updated with %1, read from byte %2 of %3 on.")
+        .arg(lines, GroupedNumber(start->position.offset), Quoted(logs[start->log]));
+}

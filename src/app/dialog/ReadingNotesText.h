@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "convert/LogConverter.h"
 #include "filters/LineSelection.h"
 #include "logformat/FormatDetection.h"
 
@@ -14,3 +15,8 @@
 // skipped most of them. Empty when there is nothing to say.
 QString ReadingNotes(const std::optional<DetectedFormat>& detected, const CLineSelection& selection,
                      const std::optional<std::string>& likelyFormat);
+
+// What an update read: "The visitor log was updated with 1,234 new lines, read from byte 2,401
+// of “/logs/access.log” on." or, for a visitor log it started, that it keeps where it stopped.
+QString UpdateSentence(const std::optional<UpdateStart>& start, std::int64_t linesRead,
+                       const std::vector<std::string>& logs);

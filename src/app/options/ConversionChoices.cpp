@@ -19,6 +19,7 @@ const QString kSiteKey = QStringLiteral("options/site");
 const QString kPeriodKey = QStringLiteral("options/period");
 const QString kPeriodFromKey = QStringLiteral("options/periodFrom");
 const QString kPeriodToKey = QStringLiteral("options/periodTo");
+const QString kUpdateKey = QStringLiteral("options/updateVisitorLog");
 
 std::string RememberedText(const QString& key) {
     return RememberedValue(key).toString().toStdString();
@@ -78,6 +79,7 @@ ConversionChoices RememberedConversionChoices() {
     choices.periodTo = RememberedDate(kPeriodToKey);
     choices.bPeriod = RememberedValue(kPeriodKey).toBool() && choices.periodFrom.isValid() &&
                       choices.periodTo.isValid();
+    choices.bUpdate = RememberedValue(kUpdateKey).toBool();
     return choices;
 }
 
@@ -95,6 +97,7 @@ void RememberConversionChoices(const ConversionChoices& choices) {
     Remember(kPeriodKey, choices.bPeriod);
     Remember(kPeriodFromKey, choices.periodFrom.toString(Qt::ISODate));
     Remember(kPeriodToKey, choices.periodTo.toString(Qt::ISODate));
+    Remember(kUpdateKey, choices.bUpdate);
 }
 
 QString ConversionChoicesSummary(const ConversionChoices& choices) {
@@ -115,6 +118,8 @@ QString ConversionChoicesSummary(const ConversionChoices& choices) {
         summary += QStringLiteral("; site: ") + QString::fromStdString(choices.strSite);
     if (choices.bPeriod)
         summary += QStringLiteral("; period: ") + PeriodText(choices);
+    if (choices.bUpdate)
+        summary += QStringLiteral("; the visitor log is updated with new lines");
     return summary;
 }
 

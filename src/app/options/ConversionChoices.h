@@ -34,6 +34,9 @@ struct ConversionChoices {
     // Invalid dates where none was ever chosen.
     bool bPeriod = false;
     QDate periodFrom, periodTo;
+    // Convert goes on from the visitor log named as the output, reading only the lines it has
+    // not read, and keeps where it stopped in it.
+    bool bUpdate = false;
 
     bool operator==(const ConversionChoices&) const = default;
 };

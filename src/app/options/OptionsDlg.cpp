@@ -49,6 +49,7 @@ COptionsDlg::COptionsDlg(const ConversionChoices& choices, QWidget* pParent)
       m_strTrustedProxies(choices.strTrustedProxies), m_nSite(choices.bOneSite ? 1 : 0),
       m_strSite(choices.strSite), m_nPeriod(choices.bPeriod ? 1 : 0),
       m_periodFrom(ShownDate(choices.periodFrom)), m_periodTo(ShownDate(choices.periodTo)),
+      m_bUpdate(choices.bUpdate),
       m_bDatesGiven(choices.periodFrom.isValid() && choices.periodTo.isValid()) {}
 
 ConversionChoices COptionsDlg::Choices() const {
@@ -68,6 +69,7 @@ ConversionChoices COptionsDlg::Choices() const {
         choices.periodFrom = m_periodFrom;
         choices.periodTo = m_periodTo;
     }
+    choices.bUpdate = m_bUpdate;
     return choices;
 }
 
@@ -85,6 +87,7 @@ void COptionsDlg::DoDataExchange(CDataExchange& dx) {
     DDX_Radio(dx, {IDC_PERIOD_ALL, IDC_PERIOD_SOME}, m_nPeriod);
     DDX_DateTimeCtrl(dx, IDC_PERIOD_FROM, m_periodFrom);
     DDX_DateTimeCtrl(dx, IDC_PERIOD_TO, m_periodTo);
+    DDX_Check(dx, IDC_UPDATE_VISITOR_LOG, m_bUpdate);
 }
 
 void COptionsDlg::PairRadioButtons() {

@@ -43,6 +43,7 @@ private:
     int m_nPeriod;
     QDate m_periodFrom;
     QDate m_periodTo;
+    bool m_bUpdate;
     // Whether the dates came with the choices, rather than today's shown in their place.
     bool m_bDatesGiven;
 };

@@ -41,6 +41,7 @@ ConversionChoices Everything() {
     choices.bPeriod = true;
     choices.periodFrom = QDate(2024, 3, 1);
     choices.periodTo = QDate(2024, 3, 31);
+    choices.bUpdate = true;
     return choices;
 }
 
@@ -79,6 +80,7 @@ void ChooseInWindow(COptionsDlg& dlg, const ConversionChoices& choices) {
         DlgItem<QDateEdit>(dlg, IDC_PERIOD_FROM)->setDate(choices.periodFrom);
         DlgItem<QDateEdit>(dlg, IDC_PERIOD_TO)->setDate(choices.periodTo);
     }
+    DlgItem<QAbstractButton>(dlg, IDC_UPDATE_VISITOR_LOG)->setChecked(choices.bUpdate);
 }
 
 // Hosts A, B, A, five minutes apart: three visits when the host changes, two under an idle rule
@@ -154,6 +156,8 @@ private slots:
         QCOMPARE(Radio(dlg, IDC_SITE_ONE)->isChecked(), choices.bOneSite);
         QCOMPARE(dlg.GetDlgItem(IDC_SITE_NAME)->isEnabled(), choices.bOneSite);
         QCOMPARE(Radio(dlg, IDC_PERIOD_SOME)->isChecked(), choices.bPeriod);
+        QCOMPARE(DlgItem<QAbstractButton>(dlg, IDC_UPDATE_VISITOR_LOG)->isChecked(),
+                 choices.bUpdate);
         QCOMPARE(dlg.GetDlgItem(IDC_PERIOD_FROM)->isEnabled(), choices.bPeriod);
         // A period never chosen is offered from today to today.
         const QDate from = choices.bPeriod ? choices.periodFrom : QDate::currentDate();
@@ -235,7 +239,8 @@ private slots:
             << Everything()
             << "Visits: new after 45 minutes idle; local time: with daylight saving; log format: "
                "apache:%v %h %t \"%r\" %>s %b \"%{X-Forwarded-For}i\"; client address: "
-               "X-Forwarded-For; site: example.com; period: 2024-03-01 to 2024-03-31";
+               "X-Forwarded-For; site: example.com; period: 2024-03-01 to 2024-03-31; the visitor "
+               "log is updated with new lines";
         QTest::newRow("a named format")
             << WithFormat(LogFormatChoice::VirtualHostCombined)
             << "Visits: new when the host changes; local time: standard time all year; log "
@@ -439,6 +444,55 @@ private slots:
         for (const QString& note : notes)
             QVERIFY2(answerer.seen[0].informativeText.split(QLatin1Char('\n')).contains(note),
                      qPrintable(answerer.seen[0].informativeText));
+    }
+
+    // With the update chosen, a second Convert reads only the lines added since the first; a
+    // visitor log that keeps no position is refused and left as it was.
+    void updateGoesOnFromVisitorLog() {
+        const QString log =
+            WriteTestFile("access.log", kInterleavedLog.first(kInterleavedLog.indexOf('\n') + 1));
+        const QString output = TestPath("visitors.xml");
+        ConversionChoices update;
+        update.bUpdate = true;
+        Dlg().m_conversionChoices = update;
+        TypeInto(Dlg(), IDC_SOURCE_LOG, log);
+        TypeInto(Dlg(), IDC_OUTPUT_XML, output);
+        const auto convert = [&] {
+            ModalAnswerer answerer;
+            Click(Dlg(), IDC_CONVERT);
+            QTest::qWaitFor([&] { return !Dlg().IsConverting(); }, 20000);
+            return answerer.seen;
+        };
+        QList<SeenWindow> seen = convert();
+        QCOMPARE(seen.size(), 1);
+        QVERIFY2(seen[0].informativeText.contains(
+                     "The visitor log was started with 1 new line; it keeps where the reading "
+                     "stopped, so that the next update reads only what follows."),
+                 qPrintable(seen[0].informativeText));
+        WriteTestFile("access.log", kInterleavedLog);
+        seen = convert();
+        QCOMPARE(seen.size(), 1);
+        QVERIFY2(seen[0].informativeText.contains(
+                     QStringLiteral("The visitor log was updated with 2 new lines, read from "
+                                    "byte 67 of \u201C%1\u201D on.")
+                         .arg(log)),
+                 qPrintable(seen[0].informativeText));
+        QCOMPARE(TotalVisits(output), QStringLiteral("3"));
+
+        // A visitor log converted without the update keeps no position.
+        Dlg().m_conversionChoices = kDefaults;
+        QCOMPARE(convert().size(), 1);
+        QFile file(output);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray plain = file.readAll();
+        file.close();
+        Dlg().m_conversionChoices = update;
+        seen = convert();
+        QCOMPARE(seen.size(), 1);
+        QVERIFY2(seen[0].text.contains(QStringLiteral("holds no reading position")),
+                 qPrintable(seen[0].text));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), plain);
     }
 
     // Detection reads the first log once before the conversion; a named pipe cannot be read
