@@ -10,6 +10,7 @@
 #include "cli/CliMessages.h"
 #include "cli/CommandLineArguments.h"
 #include "cli/ConvertCommand.h"
+#include "cli/OverviewCommand.h"
 #include "cli/VisitsCommand.h"
 
 int main(int argc, char** argv) {
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
     CConvertCommand convert(app);
     CAnalyzeCommand analyze(app);
     CVisitsCommand visits(app);
-    const std::array<CCliCommand*, 3> commands{&convert, &analyze, &visits};
+    COverviewCommand overview(app);
+    const std::array<CCliCommand*, 4> commands{&convert, &analyze, &visits, &overview};
     RefuseEmptyFileNames(app);
 
     try {
