@@ -11,6 +11,7 @@
 #include "cli/CommandLineArguments.h"
 #include "cli/ConvertCommand.h"
 #include "cli/OverviewCommand.h"
+#include "cli/ReportCommand.h"
 #include "cli/VisitsCommand.h"
 
 int main(int argc, char** argv) {
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
     CAnalyzeCommand analyze(app);
     CVisitsCommand visits(app);
     COverviewCommand overview(app);
-    const std::array<CCliCommand*, 4> commands{&convert, &analyze, &visits, &overview};
+    CReportCommand report(app);
+    const std::array<CCliCommand*, 5> commands{&convert, &analyze, &visits, &overview, &report};
     RefuseEmptyFileNames(app);
 
     try {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The overview command of tallyvane-cli: its output in each format, exactly.
-# Usage: overview_report_test.sh CLI DATA_DIR
+# The overview and report commands of tallyvane-cli: overview's output in each format, exactly,
+# and report's usage errors and failures. Usage: overview_report_test.sh CLI DATA_DIR
 set -u
 cli=$1
 data=$2
@@ -66,6 +66,58 @@ expect "overview --raw with the table" 2 '' "^tallyvane-cli: --raw: works with -
 expect "overview of a missing visitor log" 1 EMPTY \
     "^tallyvane-cli: cannot load visitor log '$work/none.xml': No such file or directory\$" \
     -- "$cli" overview "$work/none.xml"
-expect "help names overview" 0 'overview' '' -- "$cli" --help
+expect "help names overview and report" 0 'overview' '' -- "$cli" --help
+check "help names report" grep -q 'report' "$work/out"
+
+# report: usage errors exit 2 and write nothing.
+while IFS='|' read -r name args message; do
+    # shellcheck disable=SC2086 # the options are words
+    expect "report: $name" 2 EMPTY "$message" -- "$cli" report $args "$example" "$work/usage.html"
+    check "report: $name writes nothing" test ! -e "$work/usage.html"
+done <<'ROWS'
+--rows 0|--rows 0|^tallyvane-cli: --rows: '0' is neither a positive whole number nor all$
+--rows x|--rows x|^tallyvane-cli: --rows: 'x' is neither a positive whole number nor all$
+--rows -3|--rows=-3|^tallyvane-cli: --rows: '-3' is neither a positive whole number nor all$
+--rows without its value|--rows|.
+an unknown option|--colour|'--colour' is not an option
+ROWS
+expect "report without its target" 2 EMPTY 'REPORT' -- "$cli" report "$example"
+
+# report: what it writes, and the failures that exit 1 with one sentence naming the file.
+report="$work/report.html"
+expect "report writes the page" 0 EMPTY EMPTY -- "$cli" report "$example" "$report"
+check "the page is there" grep -q '<h1>worked_example.xml — 2000-10-10</h1>' "$report"
+expect "--rows all and --title" 0 EMPTY EMPTY \
+    -- "$cli" report --rows all --title 'Q4 <&>' "$example" "$report"
+check "--title shown escaped" grep -q '<h1>Q4 &lt;&amp;&gt;</h1>' "$report"
+expect "--rows 1 lists one visitor" 0 EMPTY EMPTY -- "$cli" report --rows 1 "$example" "$report"
+check "--rows 1: one row, the most visits" test "$(grep -o '<td class="host">[^<]*' "$report")" = '<td class="host">10.0.0.1'
+expect "report of a missing visitor log" 1 EMPTY \
+    "^tallyvane-cli: cannot load visitor log '$work/none.xml': No such file or directory\$" \
+    -- "$cli" report "$work/none.xml" "$work/none.html"
+check "nothing written for a missing log" test ! -e "$work/none.html"
+mkdir "$work/locked"
+chmod 500 "$work/locked"
+if [ "$(id -u)" = 0 ]; then
+    # root writes in any folder: a folder that is missing stands for one that cannot be written.
+    unwritable="$work/missing/report.html"
+    reason="folder '$work/missing': No such file or directory"
+else
+    unwritable="$work/locked/report.html"
+    reason=".*Permission denied"
+fi
+expect "report into an unwritable place" 1 EMPTY "^tallyvane-cli: cannot write report '$unwritable': $reason\$" \
+    -- "$cli" report "$example" "$unwritable"
+expect "report onto a folder" 1 EMPTY "^tallyvane-cli: cannot write report '$work/locked': " \
+    -- "$cli" report "$example" "$work/locked"
+cp "$example" "$work/kept.xml"
+expect "report over its own visitor log" 1 EMPTY \
+    "^tallyvane-cli: cannot write report '$work/kept.xml': it is the visitor log being read\$" \
+    -- "$cli" report "$work/kept.xml" "$work/kept.xml"
+check "the visitor log is kept" cmp -s "$example" "$work/kept.xml"
+printf 'not xml' >"$work/bad.xml"
+expect "report of a file that is no visitor log" 1 EMPTY "^tallyvane-cli: cannot load visitor log '$work/bad.xml': " \
+    -- "$cli" report "$work/bad.xml" "$work/bad.html"
+chmod 700 "$work/locked"
 
 summary
