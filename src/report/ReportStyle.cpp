@@ -52,6 +52,8 @@ th[aria-sort="ascending"]::after { content: " \25B2"; font-size: .75em; }
   .totals { grid-template-columns: 1fr 1fr; }
   .totals dd { font-size: 1.1rem; }
   th, td { padding: 4px 6px; }
+  td.host { min-width: 10em; }
+  .short { display: none; }
   .chart text { font-size: 28px; }
   .chart .minor { display: none; }
 }

@@ -22,20 +22,19 @@ std::string Grouped(std::uint64_t value) {
     return WithThousandsSeparators(static_cast<std::int64_t>(value));
 }
 
-// A tick's value in at most five characters: exact below 10,000, else in k, M or G, as the
-// exact values are in the bars' titles.
-std::string TickText(std::uint64_t value) {
-    if (value < 10000)
+// A tick's value in at most five characters: exact on an axis that ends below 10,000, else in
+// k, M or G on every tick alike, as the exact values are in the bars' titles.
+std::string TickText(std::uint64_t value, std::uint64_t axisTop) {
+    if (axisTop < 10000 || value == 0)
         return Grouped(value);
     static constexpr std::pair<std::uint64_t, const char*> kUnits[] = {
         {1000000000, "G"}, {1000000, "M"}, {1000, "k"}};
     for (const auto& [size, unit] : kUnits) {
-        if (value < size)
+        if (axisTop < size)
             continue;
         const double scaled = static_cast<double>(value) / static_cast<double>(size);
         char text[16];
-        std::snprintf(text, sizeof text, scaled < 10 && value % size ? "%.1f%s" : "%.0f%s", scaled,
-                      unit);
+        std::snprintf(text, sizeof text, value % size ? "%.1f%s" : "%.0f%s", scaled, unit);
         return text;
     }
     return Grouped(value);
@@ -125,7 +124,7 @@ void AppendColumnChart(std::string& out, const OverviewSeries& series) {
     for (int tick = 0; tick <= kValueTicks; ++tick) {
         const double y = bottom - kPlotHeight * tick / kValueTicks;
         AppendLine(out, "grid", kLeft, y, kWidth - kRight, y);
-        AppendText(out, kLeft - 10, y, "end", TickText(top / kValueTicks * tick),
+        AppendText(out, kLeft - 10, y, "end", TickText(top / kValueTicks * tick, top),
                    " dominant-baseline=\"middle\"");
     }
     const double slot = plotWidth / static_cast<double>(series.points.size());
