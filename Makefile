@@ -3,14 +3,15 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-# Debian packages the build, the tests and the program need; the last line builds the Debian
-# package (dpkg-shlibdeps, and file, with which CPack finds the programs) and checks it.
+# Debian packages the build, the tests and the program need (chromium opens the HTML report in
+# the browser test); the last line builds the Debian package (dpkg-shlibdeps, and file, with
+# which CPack finds the programs) and checks it.
 # Qt Charts' CMake files ask for Qt's OpenGL module, which qt6-base-dev only recommends.
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-charts-dev libqt6opengl6-dev \
             uap-core libyaml-cpp-dev libpcre2-dev libre2-dev \
             libpugixml-dev libcli11-dev zlib1g-dev \
             liblzma-dev libbz2-dev libzstd-dev libmaxminddb-dev libgtest-dev libxml2-utils fonts-dejavu-core \
-            xz-utils bzip2 zstd acl strace tzdata \
+            xz-utils bzip2 zstd acl strace tzdata chromium \
             dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
 # What the fuzzers add: clang with its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Times the converter against `wc -l` (the floor: reading the log once) and against goaccess (a
-# general log analyser), and the analysis of the written visitor log against
-# `xmllint --stream --noout` (reading it once as XML), on a generated access log, and reports
-# each figure beside its target.
+# general log analyser), the analysis of the written visitor log against
+# `xmllint --stream --noout` (reading it once as XML), and its HTML report against its analysis,
+# on a generated access log, and reports each figure beside its target.
 #
 # usage: bench/run.sh BUILD_DIR [LINES]
 #   BUILD_DIR         a configured tree with the target tallyvane-bench built
@@ -116,6 +116,7 @@ NGINX_COMBINED='nginx:$remote_addr - $remote_user [$time_local] "$request" $stat
 
 XML=$OUT/convert.xml
 JSON=$OUT/goaccess.json
+REPORT=$OUT/report.html
 EXTRA_DIR=$OUT/extra
 mkdir -p "$EXTRA_DIR"
 declare -A SECONDS_OF PEAK_KIB_OF
@@ -145,7 +146,7 @@ median() { tr ' ' '\n' <<<"$1" | awk 'NF' | sort -g | awk '{ v[NR] = $1 } END {
     print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 maximum() { tr ' ' '\n' <<<"$1" | awk 'NF && $1 > m { m = $1 } END { print m + 0 }'; }
 
-LABELS=(wc convert idle dst apache nginx vhost common w3c goaccess analyze xmllint)
+LABELS=(wc convert idle dst apache nginx vhost common w3c goaccess analyze xmllint report)
 # The desktop program's own Convert command, offscreen, when its driver was built (the target
 # tallyvane-bench builds it with the desktop program).
 DIALOG=$BUILD_DIR/src/app/tallyvane-dialog-convert
@@ -164,6 +165,7 @@ declare -A TITLE_OF=(
     [goaccess]="goaccess (JSON report)"
     [analyze]="tallyvane-cli analyze"
     [xmllint]="xmllint --stream --noout"
+    [report]="tallyvane-cli report"
     [extra]="extra: ${BENCH_EXTRA_CMD:-}"
 )
 if [[ -n ${BENCH_EXTRA_CMD:-} ]]; then
@@ -193,6 +195,7 @@ for ((round = 1; round <= ROUNDS; ++round)); do
     # The visitor log just written, read back by the analysis and by the XML floor.
     timed analyze "$CLI" analyze "$XML"
     timed xmllint xmllint --stream --noout "$XML"
+    timed report "$CLI" report "$XML" "$REPORT"
     if [[ -x $DIALOG ]]; then
         rm -f "$OUT/dialog.xml"
         timed dialog env QT_QPA_PLATFORM=offscreen "$DIALOG" "$LOG" "$OUT/dialog.xml"
@@ -238,6 +241,8 @@ IDLE_VS_CONVERT=$(ratio "${MEDIAN_OF[idle]}" "${MEDIAN_OF[convert]}")
 DST_VS_CONVERT=$(ratio "${MEDIAN_OF[dst]}" "${MEDIAN_OF[convert]}")
 GOACCESS_VS_CONVERT=$(ratio "${MEDIAN_OF[goaccess]}" "${MEDIAN_OF[convert]}")
 ANALYZE_VS_XMLLINT=$(ratio "${MEDIAN_OF[analyze]}" "${MEDIAN_OF[xmllint]}")
+REPORT_VS_ANALYZE=$(ratio "${MEDIAN_OF[report]}" "${MEDIAN_OF[analyze]}")
+REPORT_KIB=$(awk -v b="$(stat -c %s "$REPORT")" 'BEGIN { printf "%.0f", b / 1024 }')
 XML_KIB=$(awk -v b="$(stat -c %s "$XML")" 'BEGIN { printf "%.0f", b / 1024 }')
 ANALYZE_PEAK_VS_FILE=$(ratio "${PEAK_OF[analyze]}" "$XML_KIB")
 # Bytes of peak memory per visit element written.
@@ -270,6 +275,10 @@ row "analyze time / xmllint time" "${ANALYZE_VS_XMLLINT}x" "at most 1.0x" \
     "$(verdict "$ANALYZE_VS_XMLLINT" "<=" 1.0)"
 row "analyze peak memory / file size" "${ANALYZE_PEAK_VS_FILE}x" "at most 1.5x" \
     "$(verdict "$ANALYZE_PEAK_VS_FILE" "<=" 1.5)"
+# The report reads the same file once and writes a page of the top rows only.
+row "report time / analyze time" "${REPORT_VS_ANALYZE}x" "at most 1.5x" \
+    "$(verdict "$REPORT_VS_ANALYZE" "<=" 1.5)"
+row "report size, default rows (KiB)" "$REPORT_KIB" "under 2048" "$(verdict "$REPORT_KIB" "<" 2048)"
 
 # The visitor list in the window: each column sorted both ways by its heading, and a host typed
 # into the filter key by key, every step until the list is painted again.

@@ -109,6 +109,8 @@ done
     "$cli" convert --help
     "$cli" analyze --help
     "$cli" visits --help
+    "$cli" overview --help
+    "$cli" report --help
 } >"$work/cli-help.txt"
 for option in $(help_options <"$work/cli-help.txt" | sort -u); do
     check "tallyvane-cli.1 explains $option" grep -qE -- "(^|[ \"(])$option([ ,\"]|$)" \

@@ -93,7 +93,15 @@ VisitorLogOverviewResult ReadVisitorLogOverview(CXmlCursor& cursor, const std::s
         result.error = NotVisitorLogReason(cursor);
         return result;
     }
-    VisitorLogOverview& overview = result.overview;
+    result.overview = GatherVisitorLogOverview(cursor);
+    return result;
+}
+
+VisitorLogOverview GatherVisitorLogOverview(CXmlCursor& cursor) {
+    VisitorLogOverview overview;
+    overview.totalVisitors = cursor.GetAttribute("totalvisitors");
+    overview.totalPages = cursor.GetAttribute("totalpages");
+    overview.totalKB = cursor.GetAttribute("totalKB");
     CDayTally days;
     CHostRanking byBytes(kTopHostsShown);
     CHostRanking byPages(kTopHostsShown);
@@ -108,5 +116,5 @@ VisitorLogOverviewResult ReadVisitorLogOverview(CXmlCursor& cursor, const std::s
     days.LayOut(overview);
     overview.topByBytes = std::move(byBytes).Take();
     overview.topByPages = std::move(byPages).Take();
-    return result;
+    return overview;
 }

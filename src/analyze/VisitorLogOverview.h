@@ -25,6 +25,10 @@ inline constexpr std::size_t kTopHostsShown = 10;
 // both may be the same instant. That is the hour and the day the site's owner reads in the log,
 // and a log written in one zone needs nothing converted.
 struct VisitorLogOverview {
+    // The file's own totals, as its dataroot element writes them.
+    std::string totalVisitors;
+    std::string totalPages;
+    std::string totalKB;
     std::uint64_t hosts = 0;  // visitor elements: the rows of the visitor list
     std::uint64_t visits = 0; // visit elements, whatever their dates
     // Visits whose date names no instant (no zone, no calendar date, a year outside 1-9999):
@@ -51,3 +55,8 @@ struct VisitorLogOverviewResult {
 // Load the visitor log at path into cursor (outline only: nothing below a visit's attributes)
 // and gather its overview in one pass over the visitors.
 VisitorLogOverviewResult ReadVisitorLogOverview(CXmlCursor& cursor, const std::string& path);
+
+// The overview of the visitor log loaded into cursor (in outline to the visits' level or deeper),
+// which stands on its dataroot element: for a reader that needs more of the file than this, so
+// that it is loaded once.
+VisitorLogOverview GatherVisitorLogOverview(CXmlCursor& cursor);

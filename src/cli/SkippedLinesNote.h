@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "convert/SkippedLineTally.h"
-
-// 1000000 as "1,000,000".
-std::string WithThousandsSeparators(std::int64_t n);
+#include "text/ThousandsSeparators.h"
 
 // The one line that tells of skipped lines: "skipped 37 of 1,000,000 lines that are not
 // access-log lines (first: line 17, no bracketed date); --rejects FILE lists them", naming the

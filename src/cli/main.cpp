@@ -10,6 +10,8 @@
 #include "cli/CliMessages.h"
 #include "cli/CommandLineArguments.h"
 #include "cli/ConvertCommand.h"
+#include "cli/OverviewCommand.h"
+#include "cli/ReportCommand.h"
 #include "cli/VisitsCommand.h"
 
 int main(int argc, char** argv) {
@@ -23,7 +25,9 @@ int main(int argc, char** argv) {
     CConvertCommand convert(app);
     CAnalyzeCommand analyze(app);
     CVisitsCommand visits(app);
-    const std::array<CCliCommand*, 3> commands{&convert, &analyze, &visits};
+    COverviewCommand overview(app);
+    CReportCommand report(app);
+    const std::array<CCliCommand*, 5> commands{&convert, &analyze, &visits, &overview, &report};
     RefuseEmptyFileNames(app);
 
     try {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "cli/CliCommand.h"
+
+// The overview command: what the desktop program's Overview window shows of a visitor log (its
+// totals, visits per hour and per day, the top hosts by bytes and by page views), as a table,
+// CSV or JSON.
+class COverviewCommand final : public CCliCommand {
+public:
+    explicit COverviewCommand(CLI::App& app);
+
+    int Run() override;
+    std::string OutOfMemoryText() const override;
+
+private:
+    std::string m_visitorLog, m_format = "table";
+    bool m_raw = false;
+};

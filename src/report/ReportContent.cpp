@@ -1,0 +1,46 @@
+#include "report/ReportContent.h"
+
+#include <filesystem>
+
+#include "analyze/VisitorSort.h"
+
+std::string DefaultReportTitle(const std::string& path, const VisitorLogOverview& overview) {
+    std::string title = std::filesystem::path(path).filename().string();
+    if (overview.visitsPerDay.empty())
+        return title;
+    const std::string first = DayText(overview.firstDay);
+    const std::string last =
+        DayText(overview.firstDay + static_cast<std::int64_t>(overview.visitsPerDay.size()) - 1);
+    title += " \u2014 " + first;
+    if (last != first)
+        title += " to " + last;
+    return title;
+}
+
+ReportContentResult ReadReportContent(CXmlCursor& cursor, const ReportRequest& request) {
+    ReportContentResult result;
+    VisitorLogSummary summary = AnalyzeVisitorLog(cursor, request.visitorLog);
+    if (summary.outcome != VisitorLogSummary::Outcome::Loaded) {
+        result.error = summary.error;
+        return result;
+    }
+    // The rows were read from the document the cursor still holds: the overview reads it again
+    // rather than the file.
+    cursor.Rewind();
+    cursor.FindElement("dataroot");
+    const VisitorLogOverview overview = GatherVisitorLogOverview(cursor);
+
+    ReportContent& content = result.content;
+    content.title =
+        request.title ? *request.title : DefaultReportTitle(request.visitorLog, overview);
+    content.totals = OverviewTotals(overview);
+    content.series = OverviewSeriesOf(overview);
+    content.visitorCount = summary.rows.size();
+    RowOrder order = SortedRowOrder(summary.rows, VisitorColumn::Visits, SortDirection::Descending);
+    if (request.rows && order.size() > *request.rows)
+        order.resize(*request.rows);
+    content.rows.reserve(order.size());
+    for (const std::size_t row : order)
+        content.rows.push_back(std::move(summary.rows[row]));
+    return result;
+}
