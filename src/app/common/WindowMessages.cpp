@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::string_view kOpeningQuote = "\u201C";
 constexpr std::string_view kClosingQuote = "\u201D";
-constexpr std::string_view kFileKinds[] = {"access log", "visitor log", "CSV file"};
+constexpr std::string_view kFileKinds[] = {"access log", "visitor log", "CSV file", "report"};
 
 std::string Sentence(std::string text) {
     if (!text.empty() && text.front() >= 'a' && text.front() <= 'z')

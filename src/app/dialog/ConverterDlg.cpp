@@ -147,6 +147,9 @@ void CConverterDlg::AddVisitorEntries(QMenu& menu) {
     menu.setDefaultAction(showVisits);
     menu.addAction(tr("Overview..."), this, &CConverterDlg::OnOverview)
         ->setEnabled(!m_strListedLog.empty());
+    menu.addAction(tr("Save &Report..."), this,
+                   [this] { m_pReportSaver->SaveReportOf(m_strListedLog); })
+        ->setEnabled(!m_strListedLog.empty() && !m_pReportSaver->IsSaving());
 }
 
 void CConverterDlg::UpdateDefaultButton(QWidget* pFocus) {

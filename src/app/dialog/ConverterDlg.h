@@ -13,6 +13,7 @@
 
 #include "analyze/VisitorLogAnalysis.h"
 #include "app/common/ConversionJob.h"
+#include "app/common/ReportSaver.h"
 #include "app/common/WorkerThread.h"
 #include "app/options/ConversionChoices.h"
 #include "convert/LogConverter.h"
@@ -185,6 +186,7 @@ private:
                     const QString& defaultSuffix);
 
     CVisitorListModel* m_pVisitorModel = nullptr;
+    CReportSaver* m_pReportSaver = new CReportSaver(this);
     CListNotice* m_pListNotice = nullptr;
     QMetaObject::Connection m_focusWatch; // the default button follows the focus
     mutable std::mutex m_exchangeMutex;

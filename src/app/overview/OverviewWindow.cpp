@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -17,6 +18,7 @@
 
 #include "app/common/NumberText.h"
 #include "app/common/ProposedFileName.h"
+#include "app/common/ReportSaver.h"
 #include "app/common/WindowCloseKeys.h"
 #include "app/common/WindowMessages.h"
 #include "app/overview/ChartImage.h"
@@ -68,7 +70,16 @@ COverviewWindow::COverviewWindow(const std::string& path, QWidget* pParent)
     m_pStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_pStatus->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_pStatus);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_pStatus, 1);
+    // The whole overview as one page to share, with the visitors beside the charts.
+    auto* saveReport = new QPushButton(QStringLiteral("Save Report..."));
+    saveReport->setObjectName(QStringLiteral("SaveReport"));
+    auto* reportSaver = new CReportSaver(this);
+    connect(saveReport, &QPushButton::clicked, this,
+            [this, reportSaver] { reportSaver->SaveReportOf(m_path); });
+    top->addWidget(saveReport, 0, Qt::AlignTop);
+    layout->addLayout(top);
     layout->addLayout(m_pCharts, 1);
     // Both columns alike, whichever chart's labels ask for more room.
     m_pCharts->setColumnStretch(0, 1);

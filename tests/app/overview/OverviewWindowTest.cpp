@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <QPushButton>
+
 #include <QAbstractBarSeries>
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -26,6 +28,7 @@
 #include "dialogkit/MessageBox.h"
 #include "support/DialogControls.h"
 #include "support/DialogFixture.h"
+#include "support/ModalAnswerer.h"
 
 namespace {
 
@@ -507,6 +510,38 @@ private slots:
                                           "\u201D: the folder \u201C" + folder +
                                           "\u201D: No such file or directory."));
         QVERIFY(!QFile::exists(target));
+    }
+
+    // Save Report... writes the visitor log's HTML report where the user says, offering its name
+    // with .html beside it, and then offers to open it; a report that cannot be written is told.
+    void savesTheReport_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("saved") << "report.html"
+                               << "The report \u201C%1\u201D was saved. Open it in the browser?";
+        QTest::newRow("no such folder") << "missing/report.html"
+                                        << "Cannot write the report \u201C%1\u201D";
+    }
+    void savesTheReport() {
+        QFETCH(QString, target);
+        QFETCH(QString, told);
+        COverviewWindow& window = OpenRead(WriteTestFile("visitors.xml", FixtureVisitorLog()));
+        const QString path = TestPath(target);
+        ChooserStandIn chooser(path);
+        ModalAnswerer answerer; // No, the default: no browser opens in a test
+        auto* button = window.findChild<QPushButton*>(QStringLiteral("SaveReport"));
+        QVERIFY(button);
+        button->click();
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), 1, kReadTimeoutMs);
+        QVERIFY2(answerer.Texts()[0].startsWith(told.arg(path)), qPrintable(answerer.Texts()[0]));
+        QCOMPARE(chooser.requests.size(), 1);
+        const FileDialogRequest& asked = chooser.requests.first();
+        QCOMPARE(asked.defaultSuffix, "html");
+        QCOMPARE(QDir(asked.startFolder).filePath(asked.proposedName), TestPath("visitors.html"));
+        QFile file(path);
+        QCOMPARE(file.open(QIODevice::ReadOnly), !target.startsWith("missing"));
+        if (file.isOpen())
+            QVERIFY(file.readAll().startsWith("<!DOCTYPE html>"));
     }
 
     void aFileThatCannotBeReadIsTold() {
