@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Times the converter against `wc -l` (the floor: reading the log once) and against goaccess (a
-# general log analyser), the analysis of the written visitor log against
-# `xmllint --stream --noout` (reading it once as XML), and its HTML report against its analysis,
-# on a generated access log, and reports each figure beside its target.
+# general log analyser), an update that adds the log's last 1% against a conversion of all of it,
+# the analysis of the written visitor log against `xmllint --stream --noout` (reading it once as
+# XML), and its HTML report against its analysis, on a generated access log, and reports each
+# figure beside its target.
 #
 # usage: bench/run.sh BUILD_DIR [LINES]
 #   BUILD_DIR         a configured tree with the target tallyvane-bench built
@@ -114,6 +115,18 @@ fi
 APACHE_COMBINED='apache:%h %l %u %t "%r" %>s %b "%{Referer}i" "%{User-Agent}i"'
 NGINX_COMBINED='nginx:$remote_addr - $remote_user [$time_local] "$request" $status $body_bytes_sent "$http_referer" "$http_user_agent"'
 
+# The visitor log an update starts from: the log's first 99% of lines, converted with --update
+# once; every round updates a copy of it from the whole log.
+UPDATE_START_LOG=$WORK/access-$LINES.first99.log
+UPDATE_START_XML=$OUT/update-start.xml
+UPDATE_XML=$OUT/update.xml
+if [[ ! -s $UPDATE_START_LOG || $LOG -nt $UPDATE_START_LOG ]]; then
+    head -n $((LINES * 99 / 100)) "$LOG" >"$UPDATE_START_LOG"
+fi
+rm -f "$UPDATE_START_XML"
+"$CLI" convert --quiet --update "$UPDATE_START_LOG" "$UPDATE_START_XML" >/dev/null ||
+    die "convert --update of the first 99% of $LOG failed"
+
 XML=$OUT/convert.xml
 JSON=$OUT/goaccess.json
 REPORT=$OUT/report.html
@@ -146,7 +159,7 @@ median() { tr ' ' '\n' <<<"$1" | awk 'NF' | sort -g | awk '{ v[NR] = $1 } END {
     print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 maximum() { tr ' ' '\n' <<<"$1" | awk 'NF && $1 > m { m = $1 } END { print m + 0 }'; }
 
-LABELS=(wc convert idle dst apache nginx vhost common w3c goaccess analyze xmllint report)
+LABELS=(wc convert update idle dst apache nginx vhost common w3c goaccess analyze xmllint report)
 # The desktop program's own Convert command, offscreen, when its driver was built (the target
 # tallyvane-bench builds it with the desktop program).
 DIALOG=$BUILD_DIR/src/app/tallyvane-dialog-convert
@@ -154,6 +167,7 @@ DIALOG=$BUILD_DIR/src/app/tallyvane-dialog-convert
 declare -A TITLE_OF=(
     [wc]="wc -l"
     [convert]="tallyvane-cli convert"
+    [update]="convert --update, last 1%"
     [idle]="convert --idle-minutes 30"
     [dst]="convert --local-time=dst"
     [apache]="convert apache:(combined)"
@@ -180,6 +194,8 @@ for ((round = 1; round <= ROUNDS; ++round)); do
     timed wc wc -l "$LOG"
     rm -f "$XML" "$JSON"
     timed convert "$CLI" convert --quiet "$LOG" "$XML"
+    cp "$UPDATE_START_XML" "$UPDATE_XML"
+    timed update "$CLI" convert --quiet --update "$LOG" "$UPDATE_XML"
     # The two options a conversion may take, each against the default conversion; the zone is
     # one with daylight saving, so that both offsets come into play.
     timed idle "$CLI" convert --quiet --idle-minutes 30 "$LOG" "$OUT/idle.xml"
@@ -237,6 +253,8 @@ verdict() {
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "inf" }'; }
 
 CONVERT_VS_WC=$(ratio "${MEDIAN_OF[convert]}" "${MEDIAN_OF[wc]}")
+UPDATE_VS_CONVERT=$(ratio "${MEDIAN_OF[update]}" "${MEDIAN_OF[convert]}")
+UPDATE_PEAK_VS_CONVERT=$(ratio "${PEAK_OF[update]}" "${PEAK_OF[convert]}")
 IDLE_VS_CONVERT=$(ratio "${MEDIAN_OF[idle]}" "${MEDIAN_OF[convert]}")
 DST_VS_CONVERT=$(ratio "${MEDIAN_OF[dst]}" "${MEDIAN_OF[convert]}")
 GOACCESS_VS_CONVERT=$(ratio "${MEDIAN_OF[goaccess]}" "${MEDIAN_OF[convert]}")
@@ -254,6 +272,10 @@ echo
 printf '  %-34s %10s   %-18s %s\n' "figure" "value" "target" "result"
 row() { printf '  %-34s %10s   %-18s %s\n' "$1" "$2" "$3" "$4"; }
 row "convert time / wc -l time" "${CONVERT_VS_WC}x" "at most 10x" "$(verdict "$CONVERT_VS_WC" "<=" 10)"
+row "update (last 1%) time / convert time" "${UPDATE_VS_CONVERT}x" "at most 0.5x" \
+    "$(verdict "$UPDATE_VS_CONVERT" "<=" 0.5)"
+row "update peak RSS / convert peak RSS" "${UPDATE_PEAK_VS_CONVERT}x" "-" \
+    "${PEAK_OF[update]} KiB beside ${PEAK_OF[convert]} KiB"
 row "idle rule time / convert time" "${IDLE_VS_CONVERT}x" "at most 1.2x" \
     "$(verdict "$IDLE_VS_CONVERT" "<=" 1.2)"
 row "daylight-saving time / convert time" "${DST_VS_CONVERT}x" "at most 1.2x" \

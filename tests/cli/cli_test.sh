@@ -710,4 +710,56 @@ expect "no advice for lines no format reads" 0 '' "lists them\$" -- "$cli" conve
 expect "no advice for a format other than combined" 0 '' "lists them\$" \
     -- "$cli" convert --quiet --log-format common "$work/vhost.log" "$out"
 
+# convert --update: the first run starts a visitor log that keeps where it stopped, the next ones
+# read only the lines after it; a refusal leaves the visitor log as it was.
+mkdir "$work/update"
+updated=$work/update/visitors.xml
+head -n 3 "$log" >"$work/update/access.log"
+expect "update: the first run starts the visitor log" 0 '^Total Pages: 3$' \
+    "^tallyvane-cli: update: read 3 new lines into a new visitor log, which keeps where it stopped\$" \
+    -- "$cli" convert --quiet --update "$work/update/access.log" "$updated"
+first_bytes=$(stat -c %s "$work/update/access.log")
+sed -n '4,$p' "$log" >>"$work/update/access.log"
+expect "update: the next run goes on where it stopped" 0 '^Total Pages: 5$' \
+    "^tallyvane-cli: update: went on at byte $first_bytes of '$work/update/access.log' and read 3 new lines\$" \
+    -- "$cli" convert --quiet --update "$work/update/access.log" "$updated"
+check "an updated visitor log is well-formed" bash -c "! command -v xmllint >/dev/null || xmllint --noout '$updated'"
+"$cli" convert --quiet "$log" "$work/update/plain.xml" >/dev/null 2>&1
+for i in $(seq 1 100); do
+    printf '10.0.%d.%d - - [10/Oct/2000:13:55:36 -0700] "GET /%d HTTP/1.0" 200 7 "-" "curl/8"\n' $((i % 3)) $((i % 7)) "$i"
+done >"$work/update/long.log"
+"$cli" convert --quiet --update "$work/update/long.log" "$work/update/long.xml" >/dev/null 2>&1
+sed -i '$s/curl/wget/' "$work/update/long.log"
+mkfifo "$work/update/pipe.log"
+# NAME|VISITOR_LOG|MESSAGE|ARGUMENTS (words)
+while IFS='|' read -r name visitors message arguments; do
+    cp "$work/update/$visitors" "$work/update/before.xml"
+    # shellcheck disable=SC2086 # the arguments are words
+    expect "update refused: $name" 1 '' "^tallyvane-cli: $message" \
+        -- "$cli" convert --quiet --update $arguments "$work/update/$visitors"
+    check "update refused: $name: the visitor log unchanged" cmp -s "$work/update/before.xml" "$work/update/$visitors"
+done <<ROWS
+no position|plain.xml|visitor log '$work/update/plain.xml' holds no reading position|$log
+other options|visitors.xml|visitor log '$updated' was converted with other options \\(|--idle-minutes 30 $work/update/access.log
+none of the logs holds the position|visitors.xml|none of the access logs given holds where visitor log '$updated' stopped reading|$work/update/long.log
+the line before the position changed|long.xml|access log '$work/update/long.log' no longer holds, at byte|$work/update/long.log
+a named pipe among the logs|visitors.xml|cannot update from access log '$work/update/pipe.log': it is not a regular file|$work/update/access.log $work/update/pipe.log
+ROWS
+# Stopped by a signal during an update: the visitor log stays as it was, and no temporary file
+# is left beside it.
+mkdir "$work/update/stopped"
+head -n 3 "$log" >"$work/update/stopped/access.log"
+"$cli" convert --quiet --update "$work/update/stopped/access.log" "$work/update/stopped/v.xml" >/dev/null 2>&1
+cp "$work/update/stopped/v.xml" "$work/update/v-before.xml"
+yes "$(sed -n 1p "$log")" | head -n 2000000 >>"$work/update/stopped/access.log"
+"$cli" convert --quiet --update "$work/update/stopped/access.log" "$work/update/stopped/v.xml" >/dev/null 2>&1 &
+stopped=$!
+sleep 0.3
+kill -TERM "$stopped"
+wait "$stopped"
+check "SIGTERM ends the update" test $? = 143
+check "the visitor log kept after SIGTERM" cmp -s "$work/update/v-before.xml" "$work/update/stopped/v.xml"
+check "no temporary visitor log left after SIGTERM" test "$(ls -A "$work/update/stopped")" = $'access.log\nv.xml'
+rm -f "$work/update/stopped/access.log"
+
 summary
