@@ -112,9 +112,10 @@ public:
     // convert --update: goes on from the visitor log at visitorLog, keeping its visitors, visits
     // and totals and adding the lines of paths it has not read, then saves it (where the owner
     // says) with its new position. Without a visitor log there, a conversion that records its
-    // position. Throws CConvertError with the sentence that tells why it cannot go on (the
-    // visitor log has no position, was written with other options, or none of the logs holds
-    // its position, or the line before it changed), before the owner hears anything.
+    // position. Throws CConvertError with the sentence that tells why it cannot go on: before the
+    // owner hears anything when the visitor log has no position, was written with other
+    // options, or none of the logs holds its position; once the reading has begun when the line
+    // before the position changed. The visitor log is never touched then.
     bool UpdateVisitorLog(const std::vector<std::string>& paths, const ConvertOptions& options,
                           const std::string& visitorLog);
     // Where the last update went on; nothing after a conversion from the start.
@@ -158,7 +159,12 @@ private:
     // The log just read had content: the position is now at its end.
     void NoteReadTo(const CLogIdentity& identity, std::int64_t offset, std::string lastLineHash);
     // The visitor log's visitors, visits, totals and visit rule, as the update goes on from them.
+    // Throws CConvertError when the file is no visitor log.
     void LoadEarlierVisitors(const std::string& visitorLog);
+    // In this program's own form, fast; false for a file in any other form.
+    bool ScanEarlierVisitors(const std::string& visitorLog);
+    // Any well-formed visitor log, through a document of the whole file.
+    void ReadEarlierVisitors(const std::string& visitorLog);
     std::string PositionInstruction() const;
     void StartDocument(const std::string& created);
     void AddLine(const CLogRecord& record);

@@ -7,6 +7,7 @@
 
 #include "convert/ConvertError.h"
 #include "convert/LogConverter.h"
+#include "convert/OwnVisitorLogScan.h"
 #include "convert/ShapingOptions.h"
 #include "files/FileContent.h"
 #include "xml/XmlCursor.h"
@@ -133,6 +134,45 @@ std::string CLogConverter::PositionInstruction() const {
 }
 
 void CLogConverter::LoadEarlierVisitors(const std::string& visitorLog) {
+    if (!ScanEarlierVisitors(visitorLog)) {
+        // Written or edited elsewhere: read the general way, from the start.
+        m_visitors.Clear();
+        ReadEarlierVisitors(visitorLog);
+    }
+    const ReadingPosition& position = m_updateStart->position;
+    if (position.previousHost) {
+        if (const std::optional<std::size_t> previous = m_visitors.Find(*position.previousHost)) {
+            m_strPreviousHost = *position.previousHost;
+            m_nPreviousVisitor = *previous;
+        }
+    }
+    if (m_idleRule)
+        m_idleRule->RestoreLastInstants(position.lastInstants);
+}
+
+bool CLogConverter::ScanEarlierVisitors(const std::string& visitorLog) {
+    CFileContent content;
+    if (content.Open(visitorLog))
+        return false;
+    ScannedVisitorLog log;
+    log.onVisitor = [this](std::string_view host, std::int64_t visits, std::int64_t pages,
+                           std::int64_t bytes) {
+        const std::size_t n = m_visitors.AddVisitor(host);
+        m_visitors[n].visits = visits;
+        m_visitors[n].pages = pages;
+        m_visitors[n].bytes = bytes;
+        return n;
+    };
+    log.onVisit = [this](std::size_t n, const CLogRecord& visit) { m_visitors.AddVisit(n, visit); };
+    if (!ScanOwnVisitorLog(content.Text(), log) || content.CutShort())
+        return false;
+    m_nTotalVisits = log.totalVisits;
+    m_nTotalPages = log.totalPages;
+    m_nTotalKB = log.totalKB;
+    return true;
+}
+
+void CLogConverter::ReadEarlierVisitors(const std::string& visitorLog) {
     CXmlCursor cursor;
     const auto refuse = [&visitorLog](const std::string& reason) {
         return CConvertError("cannot update visitor log '" + visitorLog + "': " + reason);
@@ -171,13 +211,4 @@ void CLogConverter::LoadEarlierVisitors(const std::string& visitorLog) {
             m_visitors.AddVisit(n, record);
         }
     }
-    const ReadingPosition& position = m_updateStart->position;
-    if (position.previousHost) {
-        if (const std::optional<std::size_t> previous = m_visitors.Find(*position.previousHost)) {
-            m_strPreviousHost = *position.previousHost;
-            m_nPreviousVisitor = *previous;
-        }
-    }
-    if (m_idleRule)
-        m_idleRule->RestoreLastInstants(position.lastInstants);
 }

@@ -266,6 +266,21 @@ TEST_F(UpdateTest, ManyRunsGiveTheOneRunVisitorLog) {
     }
 }
 
+// A visitor log that another program has written out again in its own form (indented here) is
+// no longer read the fast way, which knows only this program's form; it goes on all the same.
+TEST_F(UpdateTest, AVisitorLogInAnotherFormGoesOnTheSame) {
+    const std::string once = UpdatedLog().ConvertedOnce(SetAt(kWhole));
+    UpdatedLog log;
+    log.Update(SetAt({1, 2}));
+    std::string indented = log.Saved();
+    for (std::size_t at = indented.find("<visitor "); at != std::string::npos;
+         at = indented.find("<visitor ", at + 4))
+        indented.insert(at, "\n  ");
+    WriteBytes(log.visitorLog, indented);
+    log.Update(SetAt(kWhole));
+    EXPECT_EQ(Comparable(log.Saved()), once);
+}
+
 namespace {
 
 // Line n of a log that grows: three hosts taking turns, four minutes apart.

@@ -1,0 +1,152 @@
+#include "convert/OwnVisitorLogScan.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
+
+namespace {
+
+// A position in the text that only moves forward; every step says whether the form allowed it.
+class CScanner {
+public:
+    explicit CScanner(std::string_view text) : m_rest(text) {}
+
+    bool Skip(std::string_view expected) {
+        if (!m_rest.starts_with(expected))
+            return false;
+        m_rest.remove_prefix(expected.size());
+        return true;
+    }
+    bool At(std::string_view expected) const { return m_rest.starts_with(expected); }
+
+    // Text up to stop, its escapes decoded into out.
+    bool Text(char stop, std::string& out) {
+        out.clear();
+        while (true) {
+            const std::size_t special = m_rest.find_first_of(stop == '"' ? "\"&<" : "<&");
+            if (special == std::string_view::npos)
+                return false;
+            out.append(m_rest.substr(0, special));
+            m_rest.remove_prefix(special);
+            if (m_rest.front() != '&')
+                return m_rest.front() == stop;
+            if (!Escape(out))
+                return false;
+        }
+    }
+
+    // name="value", the value's escapes decoded.
+    bool Attribute(std::string_view name, std::string& value) {
+        return Skip(" ") && Skip(name) && Skip("=\"") && Text('"', value) && Skip("\"");
+    }
+    bool NumberAttribute(std::string_view name, std::int64_t& value) {
+        return Attribute(name, m_number) && Number(m_number, value);
+    }
+    // <name/> or <name>text</name>.
+    bool TextElement(std::string_view name, std::string& text) {
+        if (!Skip("<") || !Skip(name))
+            return false;
+        if (Skip("/>")) {
+            text.clear();
+            return true;
+        }
+        return Skip(">") && Text('<', text) && Skip("</") && Skip(name) && Skip(">");
+    }
+    // Up to and past the next occurrence of end.
+    bool SkipPast(std::string_view end) {
+        const std::size_t at = m_rest.find(end);
+        if (at == std::string_view::npos)
+            return false;
+        m_rest.remove_prefix(at + end.size());
+        return true;
+    }
+
+    static bool Number(std::string_view text, std::int64_t& value) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        return !text.empty() && error == std::errc() && end == text.data() + text.size();
+    }
+
+private:
+    // The escapes the writer makes: the four named ones and controls as decimal references.
+    bool Escape(std::string& out) {
+        for (const auto& [name, c] :
+             {std::pair{std::string_view("&amp;"), '&'}, std::pair{std::string_view("&lt;"), '<'},
+              std::pair{std::string_view("&gt;"), '>'}, std::pair{std::string_view("&quot;"), '"'}})
+            if (Skip(name)) {
+                out += c;
+                return true;
+            }
+        if (!Skip("&#"))
+            return false;
+        const std::size_t end = m_rest.find(';');
+        std::int64_t code = 0;
+        if (end == std::string_view::npos || end > 2 || !Number(m_rest.substr(0, end), code) ||
+            code >= 32)
+            return false;
+        out += static_cast<char>(code);
+        m_rest.remove_prefix(end + 1);
+        return true;
+    }
+
+    std::string_view m_rest;
+    std::string m_number;
+};
+
+bool ScanVisit(CScanner& scanner, CLogRecord& record, std::string& status) {
+    record.Clear();
+    std::int64_t code = 0;
+    if (!scanner.Attribute("date", record.m_strDate) || !scanner.Skip(">") ||
+        !scanner.TextElement("cmd", record.m_strMethod) ||
+        !scanner.TextElement("request", record.m_strRequest) ||
+        !scanner.TextElement("httpver", record.m_strHttpVer) ||
+        !scanner.TextElement("httpcode", status) || !CScanner::Number(status, code) ||
+        !scanner.TextElement("referrer", record.m_strReferrer) ||
+        !scanner.TextElement("agent", record.m_strAgent) || !scanner.Skip("</visit>"))
+        return false;
+    record.m_nStatus = static_cast<std::int32_t>(code);
+    return true;
+}
+
+bool ScanVisitor(CScanner& scanner, ScannedVisitorLog& log, std::string& host, CLogRecord& record,
+                 std::string& status) {
+    std::int64_t visits = 0, pages = 0, bytes = 0;
+    if (!scanner.Attribute("host", host) || !scanner.NumberAttribute("visits", visits) ||
+        !scanner.NumberAttribute("pages", pages) || !scanner.NumberAttribute("bytes", bytes) ||
+        !scanner.Skip("><visits>"))
+        return false;
+    const std::size_t n = log.onVisitor(host, visits, pages, bytes);
+    while (scanner.At("<visit ")) {
+        scanner.Skip("<visit");
+        if (!ScanVisit(scanner, record, status))
+            return false;
+        log.onVisit(n, record);
+    }
+    return scanner.Skip("</visits><whois/></visitor>");
+}
+
+} // namespace
+
+bool ScanOwnVisitorLog(std::string_view text, ScannedVisitorLog& log) {
+    CScanner scanner(text);
+    std::string value;
+    if (!scanner.Skip("<?xml version=\"1.0\"?><dataroot") || !scanner.Attribute("vendor", value) ||
+        !scanner.Attribute("url", value) || !scanner.Attribute("created", value) ||
+        !scanner.NumberAttribute("totalvisitors", log.totalVisits) ||
+        !scanner.NumberAttribute("totalpages", log.totalPages) ||
+        !scanner.NumberAttribute("totalKB", log.totalKB))
+        return false;
+    if (scanner.Skip("/>"))
+        return true;
+    if (!scanner.Skip(">"))
+        return false;
+    std::string host, status;
+    CLogRecord record;
+    while (scanner.Skip("<visitor")) {
+        if (!ScanVisitor(scanner, log, host, record, status))
+            return false;
+    }
+    // The reading position, read apart.
+    if (scanner.Skip("<?tallyvane-position ") && !scanner.SkipPast("?>"))
+        return false;
+    return scanner.Skip("</dataroot>");
+}

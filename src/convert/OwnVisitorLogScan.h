@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "logline/LogRecord.h"
+
+// What a visitor log holds, handed over as it is scanned.
+struct ScannedVisitorLog {
+    std::int64_t totalVisits = 0, totalPages = 0, totalKB = 0;
+    // A visitor with its counts; returns the number its visits are then given with.
+    std::function<std::size_t(std::string_view host, std::int64_t visits, std::int64_t pages,
+                              std::int64_t bytes)>
+        onVisitor;
+    // The first line of a visit of visitor n, as a record.
+    std::function<void(std::size_t n, const CLogRecord& visit)> onVisit;
+};
+
+// Reads a visitor log in the exact form this program writes it (one line, elements in their
+// order, its own escapes), as fast as the bytes can be looked at once: an update need not build
+// a document of the whole file. False at the first byte that form does not allow (a file written
+// or edited elsewhere), which the caller then reads the general way; what was handed over until
+// then is to be thrown away.
+bool ScanOwnVisitorLog(std::string_view text, ScannedVisitorLog& log);
