@@ -159,7 +159,8 @@ median() { tr ' ' '\n' <<<"$1" | awk 'NF' | sort -g | awk '{ v[NR] = $1 } END {
     print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 maximum() { tr ' ' '\n' <<<"$1" | awk 'NF && $1 > m { m = $1 } END { print m + 0 }'; }
 
-LABELS=(wc convert update idle dst apache nginx vhost common w3c goaccess analyze xmllint report)
+LABELS=(wc convert update idle dst apache nginx vhost common w3c goaccess analyze classes xmllint
+    report)
 # The desktop program's own Convert command, offscreen, when its driver was built (the target
 # tallyvane-bench builds it with the desktop program).
 DIALOG=$BUILD_DIR/src/app/tallyvane-dialog-convert
@@ -178,6 +179,7 @@ declare -A TITLE_OF=(
     [dialog]="dialog Convert (offscreen)"
     [goaccess]="goaccess (JSON report)"
     [analyze]="tallyvane-cli analyze"
+    [classes]="analyze --classes"
     [xmllint]="xmllint --stream --noout"
     [report]="tallyvane-cli report"
     [extra]="extra: ${BENCH_EXTRA_CMD:-}"
@@ -210,6 +212,7 @@ for ((round = 1; round <= ROUNDS; ++round)); do
         --no-progress --no-parsing-spinner -o "$JSON"
     # The visitor log just written, read back by the analysis and by the XML floor.
     timed analyze "$CLI" analyze "$XML"
+    timed classes "$CLI" analyze --classes "$XML"
     timed xmllint xmllint --stream --noout "$XML"
     timed report "$CLI" report "$XML" "$REPORT"
     if [[ -x $DIALOG ]]; then
@@ -260,6 +263,7 @@ DST_VS_CONVERT=$(ratio "${MEDIAN_OF[dst]}" "${MEDIAN_OF[convert]}")
 GOACCESS_VS_CONVERT=$(ratio "${MEDIAN_OF[goaccess]}" "${MEDIAN_OF[convert]}")
 ANALYZE_VS_XMLLINT=$(ratio "${MEDIAN_OF[analyze]}" "${MEDIAN_OF[xmllint]}")
 REPORT_VS_ANALYZE=$(ratio "${MEDIAN_OF[report]}" "${MEDIAN_OF[analyze]}")
+CLASSES_VS_ANALYZE=$(ratio "${MEDIAN_OF[classes]}" "${MEDIAN_OF[analyze]}")
 REPORT_KIB=$(awk -v b="$(stat -c %s "$REPORT")" 'BEGIN { printf "%.0f", b / 1024 }')
 XML_KIB=$(awk -v b="$(stat -c %s "$XML")" 'BEGIN { printf "%.0f", b / 1024 }')
 ANALYZE_PEAK_VS_FILE=$(ratio "${PEAK_OF[analyze]}" "$XML_KIB")
@@ -297,6 +301,9 @@ row "analyze time / xmllint time" "${ANALYZE_VS_XMLLINT}x" "at most 1.0x" \
     "$(verdict "$ANALYZE_VS_XMLLINT" "<=" 1.0)"
 row "analyze peak memory / file size" "${ANALYZE_PEAK_VS_FILE}x" "at most 1.5x" \
     "$(verdict "$ANALYZE_PEAK_VS_FILE" "<=" 1.5)"
+# Each distinct agent and host classified once: the deeper reading of the visits costs more.
+row "analyze --classes time / analyze time" "${CLASSES_VS_ANALYZE}x" "at most 1.5x" \
+    "$(verdict "$CLASSES_VS_ANALYZE" "<=" 1.5)"
 # The report reads the same file once and writes a page of the top rows only.
 row "report time / analyze time" "${REPORT_VS_ANALYZE}x" "at most 1.5x" \
     "$(verdict "$REPORT_VS_ANALYZE" "<=" 1.5)"

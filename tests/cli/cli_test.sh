@@ -7,18 +7,6 @@ work=$(mktemp -d)
 trap 'umount "$work/full" 2>/dev/null; rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 
-# matches FILE PATTERN: an empty pattern takes anything, "EMPTY" an empty file.
-matches() {
-    case $2 in
-    "") true ;;
-    EMPTY) [ ! -s "$1" ] ;;
-    *) grep -qE -- "$2" "$1" ;;
-    esac
-}
-
-# expect NAME STATUS STDOUT_PATTERN STDERR_PATTERN -- COMMAND...
-expect() { expect_by matches "$@"; }
-
 log="$data/worked_example.log"
 out="$work/visitors.xml"
 # The worked example's fifth line is no access-log line.

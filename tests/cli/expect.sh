@@ -20,6 +20,18 @@ expect_by() {
     fi
 }
 
+# matches FILE PATTERN: an empty pattern takes anything, "EMPTY" an empty file.
+matches() {
+    case $2 in
+    "") true ;;
+    EMPTY) [ ! -s "$1" ] ;;
+    *) grep -qE -- "$2" "$1" ;;
+    esac
+}
+
+# expect NAME STATUS STDOUT_PATTERN STDERR_PATTERN -- COMMAND...
+expect() { expect_by matches "$@"; }
+
 check() { # NAME CONDITION...
     local name=$1
     shift

@@ -8,14 +8,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/expect.sh"
 
-matches() {
-    case $2 in
-    "") true ;;
-    EMPTY) [ ! -s "$1" ] ;;
-    *) grep -qE -- "$2" "$1" ;;
-    esac
-}
-expect() { expect_by matches "$@"; }
 # same FILE EXPECTED_FILE: the output is exactly what was expected.
 same() { cmp -s "$1" "$2"; }
 
