@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "analyze/VisitClassOverview.h"
 #include "xml/XmlCursor.h"
 
 // A host with one of its counts.
@@ -41,6 +43,8 @@ struct VisitorLogOverview {
     // largest first; equal counts stand in file order.
     std::vector<HostCount> topByBytes;
     std::vector<HostCount> topByPages;
+    // Who made the visits, when they were asked for.
+    std::optional<VisitClassOverview> classes;
 };
 
 struct VisitorLogOverviewResult {
@@ -49,5 +53,7 @@ struct VisitorLogOverviewResult {
 };
 
 // Load the visitor log at path into cursor (outline only: nothing below a visit's attributes)
-// and gather its overview in one pass over the visitors.
-VisitorLogOverviewResult ReadVisitorLogOverview(CXmlCursor& cursor, const std::string& path);
+// and gather its overview in one pass over the visitors. With a tally, also who made the
+// visits, for which each visit's request and agent are loaded as well.
+VisitorLogOverviewResult ReadVisitorLogOverview(CXmlCursor& cursor, const std::string& path,
+                                                CVisitClassTally* classes = nullptr);
