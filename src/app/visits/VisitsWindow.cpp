@@ -109,6 +109,11 @@ void CVisitsWindow::ShowVisits() {
     }
     const auto count = static_cast<int>(result.rows.size());
     m_pModel->SetRows(std::move(result.rows), std::move(classes));
+    // The agent, often the longest text, goes last, so that the short class columns show
+    // beside the request without scrolling; its text is what they are told from.
+    QHeaderView* header = m_pTable->horizontalHeader();
+    header->moveSection(header->visualIndex(static_cast<int>(kVisitAgentColumn)),
+                        header->count() - 1);
     m_pTable->resizeColumnsToContents();
     QString status = count == 1 ? tr("1 visit") : tr("%1 visits").arg(GroupedNumber(count));
     // The visits show without the classes that could not be told.

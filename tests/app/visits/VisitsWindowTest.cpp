@@ -127,6 +127,9 @@ private slots:
         // No country database: no Country column.
         QCOMPARE(headings, QStringList({"Date", "Method", "Request", "HTTP Version", "Status",
                                         "Referrer", "Agent", "Browser", "System", "Robot"}));
+        // Shown after the classes, which would otherwise stand beyond a long agent.
+        const QHeaderView* header = window.Table()->horizontalHeader();
+        QCOMPARE(header->visualIndex(6), header->count() - 1);
     }
 
     // The class columns after a visit's own: a first fetch of /robots.txt is a robot's whatever
