@@ -39,6 +39,7 @@ inline constexpr const char* kVisitColumnHeadings[] = {
 inline constexpr std::size_t kVisitColumnCount = std::size(kVisitColumnHeadings);
 inline constexpr std::size_t kVisitDateColumn = 0;
 inline constexpr std::size_t kVisitStatusColumn = 4;
+inline constexpr std::size_t kVisitAgentColumn = 6;
 
 inline std::array<std::string_view, kVisitColumnCount> VisitCells(const VisitRow& row) {
     return {row.date,   row.method,   row.request, row.httpVersion,

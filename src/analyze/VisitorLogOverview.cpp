@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "analyze/ChildText.h"
 #include "analyze/HostRanking.h"
 #include "analyze/NotVisitorLogReason.h"
 #include "analyze/VisitDate.h"
@@ -14,6 +15,8 @@ namespace {
 
 // dataroot, visitor, visits, visit: the dates are attributes of the visits.
 constexpr std::size_t kDeepestLevelRead = 4;
+// The requests and agents of the visits as well, with their text.
+constexpr std::size_t kDeepestLevelClassified = 6;
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 
@@ -60,14 +63,28 @@ private:
     std::unordered_map<std::int64_t, std::uint64_t> m_visits;
 };
 
+// Who made the visit the cursor stands on; the cursor is left there.
+void TallyVisit(CXmlCursor& cursor, CVisitClassTally& classes) {
+    cursor.StepInto();
+    const CXmlCursor::Position start = cursor.GetPosition();
+    const std::string request = ChildText(cursor, start, "request");
+    const std::string agent = ChildText(cursor, start, "agent");
+    classes.AddVisit(agent, request);
+    cursor.SetPosition(start);
+    cursor.StepOut();
+}
+
 // The visit elements of every visits element of the visitor the cursor stands on.
-void ReadVisits(CXmlCursor& cursor, VisitorLogOverview& overview, CDayTally& days) {
+void ReadVisits(CXmlCursor& cursor, VisitorLogOverview& overview, CDayTally& days,
+                CVisitClassTally* classes) {
     cursor.StepInto();
     while (cursor.FindElement("visits")) {
         cursor.StepInto();
         while (cursor.FindElement("visit")) {
             ++overview.visits;
             const auto time = ReadWallTime(cursor.GetAttribute("date"));
+            if (classes)
+                TallyVisit(cursor, *classes);
             if (!time) {
                 ++overview.unreadableDates;
                 continue;
@@ -82,9 +99,10 @@ void ReadVisits(CXmlCursor& cursor, VisitorLogOverview& overview, CDayTally& day
 
 } // namespace
 
-VisitorLogOverviewResult ReadVisitorLogOverview(CXmlCursor& cursor, const std::string& path) {
+VisitorLogOverviewResult ReadVisitorLogOverview(CXmlCursor& cursor, const std::string& path,
+                                                CVisitClassTally* classes) {
     VisitorLogOverviewResult result;
-    if (!cursor.LoadFileOutline(path, kDeepestLevelRead)) {
+    if (!cursor.LoadFileOutline(path, classes ? kDeepestLevelClassified : kDeepestLevelRead)) {
         result.error = cursor.GetParseError();
         return result;
     }
@@ -93,11 +111,11 @@ VisitorLogOverviewResult ReadVisitorLogOverview(CXmlCursor& cursor, const std::s
         result.error = NotVisitorLogReason(cursor);
         return result;
     }
-    result.overview = GatherVisitorLogOverview(cursor);
+    result.overview = GatherVisitorLogOverview(cursor, classes);
     return result;
 }
 
-VisitorLogOverview GatherVisitorLogOverview(CXmlCursor& cursor) {
+VisitorLogOverview GatherVisitorLogOverview(CXmlCursor& cursor, CVisitClassTally* classes) {
     VisitorLogOverview overview;
     overview.totalVisitors = cursor.GetAttribute("totalvisitors");
     overview.totalPages = cursor.GetAttribute("totalpages");
@@ -111,10 +129,14 @@ VisitorLogOverview GatherVisitorLogOverview(CXmlCursor& cursor) {
         const std::string host = cursor.GetAttribute("host");
         byBytes.Offer(host, ReadCount(cursor.GetAttribute("bytes")));
         byPages.Offer(host, ReadCount(cursor.GetAttribute("pages")));
-        ReadVisits(cursor, overview, days);
+        if (classes)
+            classes->StartVisitor(host);
+        ReadVisits(cursor, overview, days, classes);
     }
     days.LayOut(overview);
     overview.topByBytes = std::move(byBytes).Take();
     overview.topByPages = std::move(byPages).Take();
+    if (classes)
+        overview.classes = std::move(*classes).Take();
     return overview;
 }

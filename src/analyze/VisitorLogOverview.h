@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "analyze/VisitClassOverview.h"
 #include "xml/XmlCursor.h"
 
 // A host with one of its counts.
@@ -45,6 +47,8 @@ struct VisitorLogOverview {
     // largest first; equal counts stand in file order.
     std::vector<HostCount> topByBytes;
     std::vector<HostCount> topByPages;
+    // Who made the visits, when they were asked for.
+    std::optional<VisitClassOverview> classes;
 };
 
 struct VisitorLogOverviewResult {
@@ -53,10 +57,13 @@ struct VisitorLogOverviewResult {
 };
 
 // Load the visitor log at path into cursor (outline only: nothing below a visit's attributes)
-// and gather its overview in one pass over the visitors.
-VisitorLogOverviewResult ReadVisitorLogOverview(CXmlCursor& cursor, const std::string& path);
+// and gather its overview in one pass over the visitors. With a tally, also who made the
+// visits, for which each visit's request and agent are loaded as well.
+VisitorLogOverviewResult ReadVisitorLogOverview(CXmlCursor& cursor, const std::string& path,
+                                                CVisitClassTally* classes = nullptr);
 
-// The overview of the visitor log loaded into cursor (in outline to the visits' level or deeper),
-// which stands on its dataroot element: for a reader that needs more of the file than this, so
-// that it is loaded once.
-VisitorLogOverview GatherVisitorLogOverview(CXmlCursor& cursor);
+// The overview of the visitor log loaded into cursor (in outline to the visits' level or deeper,
+// to the visits' content with a tally), which stands on its dataroot element: for a reader that
+// needs more of the file than this, so that it is loaded once.
+VisitorLogOverview GatherVisitorLogOverview(CXmlCursor& cursor,
+                                            CVisitClassTally* classes = nullptr);

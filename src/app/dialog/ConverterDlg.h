@@ -6,11 +6,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "agents/AgentClassifier.h"
 #include "analyze/VisitorLogAnalysis.h"
 #include "app/common/ConversionJob.h"
 #include "app/common/ReportSaver.h"
@@ -211,6 +213,11 @@ private:
     bool m_bUpdating = false;
     // Written by Analize's thread, read once it has been joined.
     VisitorLogSummary m_analysisResult;
+    std::vector<RobotVerdict> m_analysisVerdicts;
+    // Made by the first Analize's thread and kept for the next, whose agents it mostly knows
+    // already; the interface thread reads its warning only once that thread has been joined.
+    std::unique_ptr<CAgentClassifier> m_pAnalyzeAgents;
+    bool m_bAgentWarningShown = false;
     // The visitor log the list shows; "" while it shows none.
     std::string m_strListedLog;
     std::atomic<bool> m_bSaveConfirmed{false};

@@ -25,7 +25,19 @@ void CConverterDlg::OnAnalize() {
     const bool started = m_analysis.Start(
         [this, path] {
             try {
-                m_analysisResult = AnalyzeVisitorLog(m_xmlAnalyze, path);
+                // The list hides robots by each visitor's verdict; countries it does not show.
+                if (!m_pAnalyzeAgents)
+                    m_pAnalyzeAgents =
+                        std::make_unique<CAgentClassifier>(DefaultAgentDataSetPath());
+                const CountryDatabase noCountries;
+                CVisitorClassifier classifier(*m_pAnalyzeAgents, noCountries);
+                m_analysisResult = AnalyzeVisitorLog(m_xmlAnalyze, path, &classifier);
+                // The classes' names die with the classifier; the verdicts are all the list
+                // keeps.
+                m_analysisVerdicts.clear();
+                for (const VisitorClasses& classes : m_analysisResult.classes)
+                    m_analysisVerdicts.push_back(classes.robot);
+                m_analysisResult.classes.clear();
             } catch (const std::exception& error) {
                 // No document could be made.
                 m_analysisResult = {};
@@ -51,6 +63,7 @@ void CConverterDlg::ShowAnalysis(const std::string& path) {
     // The rows are copied out; the document would otherwise stay as large as the file.
     m_xmlAnalyze.InitDocument();
     VisitorLogSummary summary = std::exchange(m_analysisResult, {});
+    std::vector<RobotVerdict> verdicts = std::exchange(m_analysisVerdicts, {});
     if (m_analysis.IsStopRequested())
         return;
     if (summary.outcome != VisitorLogSummary::Outcome::Loaded) {
@@ -61,6 +74,16 @@ void CConverterDlg::ShowAnalysis(const std::string& path) {
     }
     SetTotals(ToQString(summary.totalVisitors), ToQString(summary.totalPages),
               ToQString(summary.totalKB));
-    m_pVisitorModel->SetRows(std::move(summary.rows));
+    m_pVisitorModel->SetRows(std::move(summary.rows),
+                             m_pAnalyzeAgents && m_pAnalyzeAgents->Warning()
+                                 ? std::vector<RobotVerdict>()
+                                 : std::move(verdicts));
     m_strListedLog = path;
+    // Once: the list works on without robots told apart, and the user has been told why.
+    if (m_pAnalyzeAgents && m_pAnalyzeAgents->Warning() && !m_bAgentWarningShown) {
+        m_bAgentWarningShown = true;
+        ShowMessageBox(this, QStringLiteral("Robots cannot be told apart, and Hide Robots stays "
+                                            "off: %1.")
+                                 .arg(ToQString(*m_pAnalyzeAgents->Warning())));
+    }
 }

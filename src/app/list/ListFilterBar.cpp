@@ -69,6 +69,10 @@ void CListFilterBar::Close() {
         m_list->doItemsLayout();
 }
 
+void CListFilterBar::ClearText() {
+    m_field->clear();
+}
+
 void CListFilterBar::SetCount(const QString& count) {
     m_count->setText(count);
 }

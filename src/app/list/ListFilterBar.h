@@ -20,6 +20,8 @@ public:
     void SelectText();
     // Empties the field (which shows every row again) and hides the bar.
     void Close();
+    // Empties the field, which shows every row the filter hid, and keeps the bar.
+    void ClearText();
     void SetCount(const QString& count);
     QString Text() const;
 

@@ -97,6 +97,12 @@ std::unique_ptr<QMenu> CVisitorListCommands::CreateListMenu() {
     QAction* exportCsv = menu->addAction(QStringLiteral("&Export as CSV..."), this,
                                          &CVisitorListCommands::ExportCsv);
     exportCsv->setEnabled(!m_model->Rows().empty());
+    menu->addSeparator();
+    QAction* hideRobots =
+        menu->addAction(QStringLiteral("Hide &Robots"), this, &CVisitorListCommands::HideRobots);
+    hideRobots->setCheckable(true);
+    hideRobots->setChecked(m_model->HidesRobots());
+    hideRobots->setEnabled(!m_model->Rows().empty() && m_model->KnowsRobots());
     return menu;
 }
 
@@ -116,6 +122,15 @@ void CVisitorListCommands::SortByFileOrder() {
     m_list->sortByColumn(-1, Qt::AscendingOrder);
 }
 
+void CVisitorListCommands::HideRobots(bool bHide) {
+    m_model->SetHideRobots(bHide);
+    if (m_model->HidesRobots() && m_filterBar->isHidden())
+        OpenFilter(QString());
+    else if (!m_model->HidesRobots() && m_filterBar->Text().isEmpty())
+        m_filterBar->Close();
+    ShowChosenRow();
+}
+
 void CVisitorListCommands::OpenFilter(const QString& text) {
     m_filterBar->Open(text);
     UpdateCount();
@@ -124,7 +139,11 @@ void CVisitorListCommands::OpenFilter(const QString& text) {
 }
 
 void CVisitorListCommands::CloseFilter() {
-    m_filterBar->Close();
+    // The count stays in sight while robots are hidden: only the text goes.
+    if (m_model->HidesRobots())
+        m_filterBar->ClearText();
+    else
+        m_filterBar->Close();
     ShowChosenRow();
 }
 
@@ -156,8 +175,18 @@ void CVisitorListCommands::ShowChosenRow() {
 }
 
 void CVisitorListCommands::UpdateCount() {
-    m_filterBar->SetCount(GroupedNumber(m_model->ShownOrder().size()) + QStringLiteral(" of ") +
-                          HostCountText(m_model->Rows().size()));
+    const std::size_t shown = m_model->ShownOrder().size();
+    if (!m_model->HidesRobots()) {
+        m_filterBar->SetCount(GroupedNumber(shown) + QStringLiteral(" of ") +
+                              HostCountText(m_model->Rows().size()));
+        return;
+    }
+    // Without a text every host is either shown or a hidden robot.
+    const QString hosts =
+        m_filterBar->Text().isEmpty()
+            ? HostCountText(shown)
+            : GroupedNumber(shown) + QStringLiteral(" of ") + HostCountText(m_model->Rows().size());
+    m_filterBar->SetCount(hosts + QStringLiteral(", ") + HiddenRobotsText(m_model->HiddenRobots()));
 }
 
 void CVisitorListCommands::CopySelectedRow() {

@@ -19,7 +19,8 @@ class QWidget;
 // (a second click reverses), "Sort by file order" on the heading's menu; Ctrl+F, or typing
 // while the list has the focus, opens a filter on the hosts, which keeps the selected host
 // selected wherever it shows it; the list's menu, or Ctrl+C for the first, copies the selected
-// row or every shown row and exports the shown rows as CSV.
+// row or every shown row and exports the shown rows as CSV; Hide Robots on it hides the
+// visitors that are robots in all their visits, and the filter's count says how many.
 class CVisitorListCommands : public QObject {
     Q_OBJECT
 public:
@@ -30,7 +31,7 @@ public:
                          std::function<QString()> listedLog);
 
     // The list's context menu: the window's own entries first, then Copy, Copy All, Export as
-    // CSV....
+    // CSV..., Hide Robots.
     std::unique_ptr<QMenu> CreateListMenu();
     // addEntries puts the window's own entries at the top of every list menu.
     void SetWindowEntries(std::function<void(QMenu&)> addEntries);
@@ -47,6 +48,9 @@ public:
     // The shown rows, through the file chooser, in the command line's CSV form.
     void ExportCsv();
     void SortByFileOrder();
+    // Hides the robots, or shows them again; the filter bar shows while they are hidden, to
+    // say so.
+    void HideRobots(bool bHide);
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;

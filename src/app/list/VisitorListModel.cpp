@@ -13,9 +13,18 @@ QString HostCountText(std::size_t count) {
     return count == 1 ? QStringLiteral("1 host") : GroupedNumber(count) + QStringLiteral(" hosts");
 }
 
-void CVisitorListModel::SetRows(std::vector<VisitorRow> rows) {
+QString HiddenRobotsText(std::size_t count) {
+    return count == 1 ? QStringLiteral("1 robot hidden")
+                      : GroupedNumber(count) + QStringLiteral(" robots hidden");
+}
+
+void CVisitorListModel::SetRows(std::vector<VisitorRow> rows, std::vector<RobotVerdict> verdicts) {
     beginResetModel();
     m_rows = std::move(rows);
+    m_verdicts = std::move(verdicts);
+    if (m_verdicts.size() != m_rows.size())
+        m_verdicts.clear();
+    m_bHideRobots = false;
     m_hosts = CHostIndex(m_rows);
     m_sorted = FileOrder(m_rows.size());
     m_filter.clear();
@@ -36,8 +45,24 @@ void CVisitorListModel::SetFilter(const QString& text) {
     endResetModel();
 }
 
+void CVisitorListModel::SetHideRobots(bool bHide) {
+    beginResetModel();
+    m_bHideRobots = bHide && !m_verdicts.empty();
+    ResetShownOrder(FilteredOrder());
+    endResetModel();
+}
+
 RowOrder CVisitorListModel::FilteredOrder() const {
-    return m_hosts.RowsContaining(m_sorted, m_filter);
+    RowOrder order = m_hosts.RowsContaining(m_sorted, m_filter);
+    m_hiddenRobots = 0;
+    if (!m_bHideRobots)
+        return order;
+    std::erase_if(order, [this](std::size_t row) {
+        const bool robot = m_verdicts[row] == RobotVerdict::Yes;
+        m_hiddenRobots += robot ? 1 : 0;
+        return robot;
+    });
+    return order;
 }
 
 void CVisitorListModel::sort(int column, Qt::SortOrder order) {

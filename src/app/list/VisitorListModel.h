@@ -17,12 +17,22 @@ class CVisitorListModel : public CShownRowsModel {
 public:
     using CShownRowsModel::CShownRowsModel;
 
-    // New rows, shown in file order and unfiltered.
-    void SetRows(std::vector<VisitorRow> rows);
+    // New rows, shown in file order and unfiltered, with robots shown; verdicts has one for
+    // each row, or none when robots cannot be told.
+    void SetRows(std::vector<VisitorRow> rows, std::vector<RobotVerdict> verdicts = {});
     void DeleteAllItems();
 
     // Shows only the rows whose host contains text (ASCII letters of either case); "" shows all.
     void SetFilter(const QString& text);
+
+    // Hides the rows whose visitor is a robot in all of its visits (mixed ones stay), or shows
+    // them again.
+    void SetHideRobots(bool bHide);
+    bool HidesRobots() const { return m_bHideRobots; }
+    // Whether the rows' robot verdicts are known.
+    bool KnowsRobots() const { return !m_verdicts.empty() || m_rows.empty(); }
+    // The robots the filter's text would show but Hide Robots hides.
+    std::size_t HiddenRobots() const { return m_hiddenRobots; }
 
     // The rows of the file.
     std::span<const VisitorRow> Rows() const { return m_rows; }
@@ -45,6 +55,10 @@ private:
     RowOrder FilteredOrder() const;
 
     std::vector<VisitorRow> m_rows;
+    std::vector<RobotVerdict> m_verdicts; // one for each row, or none
+    bool m_bHideRobots = false;
+    // Set by FilteredOrder, as the positions shown are.
+    mutable std::size_t m_hiddenRobots = 0;
     CHostIndex m_hosts;
     RowOrder m_sorted; // every row, in the order of the sort
     std::string m_filter;
@@ -52,3 +66,5 @@ private:
 
 // "48,211 hosts", "1 host".
 QString HostCountText(std::size_t count);
+// "12,034 robots hidden", "1 robot hidden".
+QString HiddenRobotsText(std::size_t count);

@@ -13,6 +13,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -304,6 +305,9 @@ OverviewChart CreateTopHostsChart(const std::vector<HostCount>& hosts,
     // Cut host names would all end in the same dots; kLongestHostLabel bounds them instead.
     hostAxis->setTruncateLabels(false);
     hostAxis->append(labels);
+    // With nothing ranked (a log without robots) the axis would be drawn as a stray line in the
+    // chart's corner.
+    hostAxis->setVisible(!labels.isEmpty());
     Attach(*chart, series, hostAxis, Qt::AlignLeft);
     Attach(*chart, series, CreateCountAxis(texts.countAxis, largest, scale), Qt::AlignBottom);
     KeepRoomLeftOfPlot(*chart, labels, hostAxis->labelsFont());
@@ -323,4 +327,64 @@ OverviewChart CreateTopHostsChart(const std::vector<HostCount>& hosts,
                  CountWithUnit(hosts[rank].count, texts.unitSingular, texts.unitPlural));
     };
     return {std::move(chart), std::move(tip), texts.fileNamePart, smallestPlot};
+}
+
+OverviewChart CreateVisitKindsChart(const VisitClassOverview& classes) {
+    auto chart = CreateChart(QStringLiteral("Visits of people and robots"));
+    const std::array<std::pair<QString, std::uint64_t>, 3> kinds = {{
+        {QStringLiteral("People"), classes.peopleVisits},
+        {QStringLiteral("Robots"), classes.robotVisits},
+        // Neither a person nor a robot can be told from these: apart, so that the other two
+        // are not read as all the visits.
+        {QStringLiteral("Unidentified"), classes.unidentifiedVisits},
+    }};
+    std::uint64_t largest = 0;
+    for (const auto& [name, count] : kinds)
+        largest = std::max(largest, count);
+    const CountScale scale = ScaleFor(largest);
+    auto* visits = new QBarSet(QStringLiteral("Visits"));
+    QStringList labels;
+    for (const auto& [name, count] : kinds) {
+        labels << name;
+        *visits << Scaled(count, scale);
+    }
+    auto* series = new QBarSeries;
+    series->append(visits);
+    chart->addSeries(series);
+    auto* kindAxis = new QBarCategoryAxis;
+    kindAxis->setTitleText(QStringLiteral("Who made the visit, as its agent and request tell"));
+    // Cut, "Unidentified" and the others would lose the words that tell them apart; the view
+    // keeps the room for them whole instead.
+    kindAxis->setTruncateLabels(false);
+    kindAxis->append(labels);
+    Attach(*chart, series, kindAxis, Qt::AlignBottom);
+    Attach(*chart, series, CreateCountAxis(QStringLiteral("Visits"), largest, scale),
+           Qt::AlignLeft);
+    // Each kind's name under its bar: Qt Charts drops a label wider than its bar's room. The
+    // chart's theme has given the axis its font.
+    const QFontMetricsF metrics(kindAxis->labelsFont());
+    qreal widest = 0;
+    for (const QString& label : labels)
+        widest = std::max(widest, metrics.horizontalAdvance(label));
+    const QSizeF smallestPlot(
+        static_cast<qreal>(labels.size()) * (widest + 2 * kLabelMargin + kLabelGap), 0);
+
+    ChartTipText tip = [kinds](const QPointF& value) {
+        const std::optional<std::size_t> index = IndexAt(value.x(), kinds.size());
+        if (!index)
+            return QString();
+        return QStringLiteral("%1: %2").arg(
+            kinds[*index].first,
+            CountWithUnit(kinds[*index].second, QStringLiteral("visit"), QStringLiteral("visits")));
+    };
+    return {std::move(chart), std::move(tip), QStringLiteral("people-and-robots"), smallestPlot};
+}
+
+OverviewChart CreateTopNamesChart(const std::vector<NamedCount>& names,
+                                  const HostChartTexts& texts) {
+    std::vector<HostCount> ranked;
+    ranked.reserve(names.size());
+    for (const NamedCount& name : names)
+        ranked.push_back({name.name, name.count});
+    return CreateTopHostsChart(ranked, texts);
 }

@@ -41,5 +41,13 @@ struct HostChartTexts {
 };
 OverviewChart CreateTopHostsChart(const std::vector<HostCount>& hosts, const HostChartTexts& texts);
 
+// A bar each for the visits of people, of robots and of neither (unidentified).
+OverviewChart CreateVisitKindsChart(const VisitClassOverview& classes);
+
+// A horizontal bar for each name (browser, system, robot, country), the first at the top, as
+// the hosts' charts.
+OverviewChart CreateTopNamesChart(const std::vector<NamedCount>& names,
+                                  const HostChartTexts& texts);
+
 // "1 visit", "1,234 visits": the count in the user's locale with its unit.
 QString CountWithUnit(std::uint64_t count, const QString& singular, const QString& plural);

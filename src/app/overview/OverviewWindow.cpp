@@ -10,12 +10,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QtMath>
 
 #include <exception>
 #include <utility>
 
+#include "app/common/ClassSources.h"
 #include "app/common/NumberText.h"
 #include "app/common/ProposedFileName.h"
 #include "app/common/ReportSaver.h"
@@ -80,7 +82,14 @@ COverviewWindow::COverviewWindow(const std::string& path, QWidget* pParent)
             [this, reportSaver] { reportSaver->SaveReportOf(m_path); });
     top->addWidget(saveReport, 0, Qt::AlignTop);
     layout->addLayout(top);
-    layout->addLayout(m_pCharts, 1);
+    // Nine charts do not fit a screen at a size where their labels show: they scroll.
+    auto* chartsArea = new QScrollArea;
+    chartsArea->setWidgetResizable(true);
+    chartsArea->setFrameShape(QFrame::NoFrame);
+    auto* charts = new QWidget;
+    charts->setLayout(m_pCharts);
+    chartsArea->setWidget(charts);
+    layout->addWidget(chartsArea, 1);
     // Both columns alike, whichever chart's labels ask for more room.
     m_pCharts->setColumnStretch(0, 1);
     m_pCharts->setColumnStretch(1, 1);
@@ -92,7 +101,11 @@ COverviewWindow::COverviewWindow(const std::string& path, QWidget* pParent)
     const bool started = m_reading.Start(
         [this] {
             try {
-                m_result = ReadVisitorLogOverview(m_cursor, m_path);
+                // Made here: the data set loads in a moment that the window need not wait.
+                ClassSources sources;
+                CVisitClassTally classes(sources.agents, sources.countries);
+                m_result = ReadVisitorLogOverview(m_cursor, m_path, &classes);
+                m_classWarnings = sources.Warnings();
             } catch (const std::exception& error) {
                 // No document could be made, or no memory for its parts.
                 m_result = {};
@@ -122,6 +135,7 @@ void COverviewWindow::OnReadingEnded() {
     // The overview is all that is kept; the document would otherwise stay as large as the file.
     m_cursor.InitDocument();
     const VisitorLogOverviewResult result = std::exchange(m_result, {});
+    const std::vector<std::string> warnings = std::exchange(m_classWarnings, {});
     if (m_bClosed) {
         deleteLater();
         return;
@@ -132,6 +146,10 @@ void COverviewWindow::OnReadingEnded() {
         return;
     }
     ShowOverview(result.overview);
+    // Once per window, under the counts; the charts that do not need the file still show.
+    for (const std::string& warning : warnings)
+        m_pStatus->setText(m_pStatus->text() + QStringLiteral("<br>Warning: ") +
+                           ToQString(warning).toHtmlEscaped());
 }
 
 void COverviewWindow::ShowOverview(const VisitorLogOverview& overview) {
@@ -150,6 +168,34 @@ void COverviewWindow::ShowOverview(const VisitorLogOverview& overview) {
                                   QStringLiteral("Page views"), QStringLiteral("page view"),
                                   QStringLiteral("page views")}),
              1, 1);
+    if (overview.classes)
+        AddClassCharts(*overview.classes);
+}
+
+void COverviewWindow::AddClassCharts(const VisitClassOverview& classes) {
+    const auto texts = [](const QString& what, const QString& fileNamePart, const QString& by) {
+        return HostChartTexts{QStringLiteral("Top %1 %2 by %3").arg(kTopNamesShown).arg(what, by),
+                              fileNamePart, by.left(1).toUpper() + by.mid(1),
+                              QStringLiteral("visit"), QStringLiteral("visits")};
+    };
+    const QString people = QStringLiteral("people's visits");
+    AddChart(CreateVisitKindsChart(classes), 2, 0);
+    AddChart(
+        CreateTopNamesChart(classes.topBrowsers, texts(QStringLiteral("browsers"),
+                                                       QStringLiteral("top-browsers"), people)),
+        2, 1);
+    AddChart(CreateTopNamesChart(classes.topSystems, texts(QStringLiteral("systems"),
+                                                           QStringLiteral("top-systems"), people)),
+             3, 0);
+    AddChart(CreateTopNamesChart(classes.topRobots,
+                                 texts(QStringLiteral("robots"), QStringLiteral("top-robots"),
+                                       QStringLiteral("robot visits"))),
+             3, 1);
+    if (classes.hasCountries)
+        AddChart(CreateTopNamesChart(
+                     classes.topCountries,
+                     texts(QStringLiteral("countries"), QStringLiteral("top-countries"), people)),
+                 4, 0);
 }
 
 void COverviewWindow::AddChart(OverviewChart chart, int row, int column) {

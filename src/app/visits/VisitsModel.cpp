@@ -1,6 +1,5 @@
 #include "app/visits/VisitsModel.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "analyze/VisitorSort.h"
@@ -19,44 +18,53 @@ CellKind KindOf(std::size_t column) {
 
 } // namespace
 
-void CVisitsModel::SetRows(std::vector<VisitRow> rows) {
+void CVisitsModel::SetRows(std::vector<VisitRow> rows, VisitClassTable classes) {
     beginResetModel();
     m_rows = std::move(rows);
+    m_classes = std::move(classes);
     ResetShownOrder(FileOrder(m_rows.size()));
     endResetModel();
 }
 
+std::string_view CVisitsModel::Cell(std::size_t position, std::size_t column) const {
+    if (column < kVisitColumnCount)
+        return VisitCells(m_rows[position])[column];
+    return m_classes.rows[position][column - kVisitColumnCount];
+}
+
 int CVisitsModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kColumnCount;
+    return parent.isValid() ? 0 : kColumnCount + static_cast<int>(m_classes.headings.size());
 }
 
 QVariant CVisitsModel::data(const QModelIndex& index, int role) const {
     const std::optional<std::size_t> position = FilePosition(index);
-    if (!position || index.column() >= kColumnCount)
+    if (!position || index.column() >= columnCount())
         return {};
     if (role == Qt::TextAlignmentRole && index.column() == static_cast<int>(kVisitStatusColumn))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};
-    const auto cells = VisitCells(m_rows[*position]);
-    return ToQString(cells[static_cast<std::size_t>(index.column())]);
+    return ToQString(Cell(*position, static_cast<std::size_t>(index.column())));
 }
 
 QVariant CVisitsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
-        section >= kColumnCount)
+        section >= columnCount())
         return {};
-    return QString::fromLatin1(kVisitColumnHeadings[section]);
+    return QString::fromLatin1(
+        section < kColumnCount
+            ? kVisitColumnHeadings[section]
+            : m_classes.headings[static_cast<std::size_t>(section - kColumnCount)]);
 }
 
 void CVisitsModel::sort(int column, Qt::SortOrder order) {
-    if (column < 0 || column >= kColumnCount) {
+    if (column < 0 || column >= columnCount()) {
         ShowInOrder(FileOrder(m_rows.size()));
         return;
     }
     const auto at = static_cast<std::size_t>(column);
     std::vector<std::string_view> cells(m_rows.size());
-    std::transform(m_rows.begin(), m_rows.end(), cells.begin(),
-                   [at](const VisitRow& row) { return VisitCells(row)[at]; });
+    for (std::size_t position = 0; position < m_rows.size(); ++position)
+        cells[position] = Cell(position, at);
     ShowInOrder(SortedCellOrder(cells, KindOf(at), ToSortDirection(order)));
 }

@@ -6,16 +6,18 @@
 
 #include "analyze/HostVisits.h"
 #include "app/common/ShownRowsModel.h"
+#include "app/visits/VisitClassCells.h"
 
-// The rows of a visits window, one per visit, seven text columns. They start in file order;
-// sort() orders them by a column, dates as instants and the status as a number, and a column
-// of -1 puts them back in file order. Equal keys keep their file order.
+// The rows of a visits window, one per visit, seven text columns and the classes' after them. They
+// start in file order; sort() orders them by a column, dates as instants and the status as a
+// number, and a column of -1 puts them back in file order. Equal keys keep their file order.
 class CVisitsModel : public CShownRowsModel {
     Q_OBJECT
 public:
     using CShownRowsModel::CShownRowsModel;
 
-    void SetRows(std::vector<VisitRow> rows);
+    // classes has a row for each of rows, or none at all.
+    void SetRows(std::vector<VisitRow> rows, VisitClassTable classes = {});
 
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -27,5 +29,9 @@ public:
     std::span<const VisitRow> Rows() const { return m_rows; }
 
 private:
+    // The text of a cell of the row at a file position; column counts all columns.
+    std::string_view Cell(std::size_t position, std::size_t column) const;
+
     std::vector<VisitRow> m_rows; // file order
+    VisitClassTable m_classes;
 };

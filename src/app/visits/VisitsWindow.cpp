@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "analyze/TabSeparatedText.h"
+#include "app/common/ClassSources.h"
 #include "app/common/NumberText.h"
 #include "app/common/TableCopyCommand.h"
 #include "app/common/WindowCloseKeys.h"
@@ -58,6 +59,12 @@ CVisitsWindow::CVisitsWindow(const std::string& visitorLog, const std::string& h
             try {
                 CXmlCursor cursor;
                 m_result = ReadHostVisits(cursor, path, wanted);
+                if (m_result.outcome == HostVisits::Outcome::Loaded) {
+                    ClassSources sources;
+                    m_classes =
+                        ClassifyVisits(m_result.rows, wanted, sources.agents, sources.countries);
+                    m_classWarnings = sources.Warnings();
+                }
             } catch (const std::exception& error) {
                 // Out of memory, or no document could be made.
                 m_result = {};
@@ -89,6 +96,8 @@ void CVisitsWindow::closeEvent(QCloseEvent* pEvent) {
 
 void CVisitsWindow::ShowVisits() {
     HostVisits result = std::exchange(m_result, {});
+    VisitClassTable classes = std::exchange(m_classes, {});
+    const std::vector<std::string> warnings = std::exchange(m_classWarnings, {});
     if (m_bClosed) {
         deleteLater();
         return;
@@ -99,9 +108,18 @@ void CVisitsWindow::ShowVisits() {
         return;
     }
     const auto count = static_cast<int>(result.rows.size());
-    m_pModel->SetRows(std::move(result.rows));
+    m_pModel->SetRows(std::move(result.rows), std::move(classes));
+    // The agent, often the longest text, goes last, so that the short class columns show
+    // beside the request without scrolling; its text is what they are told from.
+    QHeaderView* header = m_pTable->horizontalHeader();
+    header->moveSection(header->visualIndex(static_cast<int>(kVisitAgentColumn)),
+                        header->count() - 1);
     m_pTable->resizeColumnsToContents();
-    m_pStatus->setText(count == 1 ? tr("1 visit") : tr("%1 visits").arg(GroupedNumber(count)));
+    QString status = count == 1 ? tr("1 visit") : tr("%1 visits").arg(GroupedNumber(count));
+    // The visits show without the classes that could not be told.
+    for (const std::string& warning : warnings)
+        status += QStringLiteral("\nWarning: ") + ToQString(warning);
+    m_pStatus->setText(status);
 }
 
 void CVisitsWindow::OnCopy() {

@@ -425,8 +425,8 @@ private slots:
         QTest::newRow("Menu key on a button") << IDC_ANALIZE << menuKey << windowMenu;
         QTest::newRow("Shift+F10 in the list")
             << IDC_VISITOR_LIST << shiftF10
-            << QStringList{"Show &Visits",  "Overview...", "Save &Report...",
-                           "&Copy\tCtrl+C", "Copy &All",   "&Export as CSV..."};
+            << QStringList{"Show &Visits", "Overview...",       "Save &Report...", "&Copy\tCtrl+C",
+                           "Copy &All",    "&Export as CSV...", "Hide &Robots"};
     }
     void menuKeys() {
         QFETCH(int, control);

@@ -1,5 +1,5 @@
 // The visitor list beyond showing rows: sorting by a heading, file order again, the host filter,
-// the heading's count of hosts, copying and the CSV export.
+// the heading's count of hosts, copying, the CSV export and Hide Robots.
 
 #include <QtTest>
 
@@ -19,6 +19,7 @@
 #include "support/DialogControls.h"
 #include "support/DialogFixture.h"
 #include "support/ModalAnswerer.h"
+#include "support/ScopedVariable.h"
 
 namespace {
 
@@ -67,6 +68,14 @@ void Choose(QMenu& menu, const QString& text) {
         }
     }
     QFAIL(qPrintable("no menu entry " + text));
+}
+
+// The entry of menu whose text, without its accelerator mark, is text; none when there is none.
+QAction* Entry(const QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions())
+        if (action->text().remove('&') == text)
+            return action;
+    return nullptr;
 }
 
 QWidget* FilterBar(const CConverterDlg& dlg) {
@@ -470,6 +479,85 @@ private slots:
         QCOMPARE(answerer.Texts(), QStringList({"Cannot write the CSV file \u201C" + path +
                                                 "\u201D: the folder \u201C" + folder +
                                                 "\u201D: No such file or directory."}));
+    }
+
+    // Robots in all their visits go, mixed ones stay; the count says how many went, with or
+    // without a filter text, and the totals stay the file's.
+    void hideRobots_data() {
+        QTest::addColumn<QString>("filterText");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("every host")
+            << QString() << QStringList{"2001:db8::30", "203.0.113.40", "192.0.2.50"}
+            << "3 hosts, 2 robots hidden";
+        QTest::newRow("filtered") << "192.0" << QStringList{"192.0.2.50"}
+                                  << "1 of 5 hosts, 1 robot hidden";
+    }
+    void hideRobots() {
+        QFETCH(QString, filterText);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, count);
+        const QStringList all{"192.0.2.10", "198.51.100.20", "2001:db8::30", "203.0.113.40",
+                              "192.0.2.50"};
+        QVERIFY(QTest::qWaitForWindowActive(&Dlg()));
+        TypeInto(Dlg(), IDC_XML_LOG, TALLYVANE_TEST_DATA "/classes_example.xml");
+        Click(Dlg(), IDC_ANALIZE);
+        QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsAnalyzing(), 20000);
+        QCOMPARE(ShownHosts(Dlg()), all);
+        if (!filterText.isEmpty())
+            Commands().OpenFilter(filterText);
+
+        std::unique_ptr<QMenu> menu = Commands().CreateListMenu();
+        Choose(*menu, "Hide Robots");
+        QCOMPARE(ShownHosts(Dlg()), shown);
+        QVERIFY(FilterBar(Dlg())->isVisible());
+        QCOMPARE(FilterCount(Dlg()), count);
+        QCOMPARE(Totals(Dlg()), QStringList({"5", "9", "12"}));
+        menu = Commands().CreateListMenu();
+        QAction* hide = Entry(*menu, "Hide Robots");
+        QVERIFY(hide);
+        QVERIFY(hide->isChecked());
+
+        // Escape takes the text only: the count of hidden robots stays in sight.
+        QTest::keyClick(FilterField(Dlg()), Qt::Key_Escape);
+        QVERIFY(FilterBar(Dlg())->isVisible());
+        QCOMPARE(FilterCount(Dlg()), QStringLiteral("3 hosts, 2 robots hidden"));
+
+        Choose(*menu, "Hide Robots");
+        QCOMPARE(ShownHosts(Dlg()), all);
+        QVERIFY(!FilterBar(Dlg())->isVisible());
+    }
+
+    // Until a file is listed there are no robots to hide.
+    void hideRobotsNeedsRows() {
+        std::unique_ptr<QMenu> menu = Commands().CreateListMenu();
+        QAction* hide = Entry(*menu, "Hide Robots");
+        QVERIFY(hide);
+        QVERIFY(hide->isCheckable());
+        QVERIFY(!hide->isEnabled());
+    }
+
+    // A data set that cannot be read is told once, naming it; the list shows the rows all the
+    // same, and robots cannot be hidden.
+    void unreadableAgentDataSet() {
+        const QString damaged = WriteTestFile("damaged.yaml", "not a data set");
+        const ScopedVariable dataSet("TALLYVANE_UAP_REGEXES", damaged.toLocal8Bit());
+        QVERIFY(QTest::qWaitForWindowActive(&Dlg()));
+        TypeInto(Dlg(), IDC_XML_LOG, TALLYVANE_TEST_DATA "/classes_example.xml");
+        ModalAnswerer answerer;
+        for (int analysis = 0; analysis < 2; ++analysis) {
+            Click(Dlg(), IDC_ANALIZE);
+            QTRY_VERIFY_WITH_TIMEOUT(!Dlg().IsAnalyzing(), 20000);
+            QCOMPARE(ShownHosts(Dlg()).size(), 5);
+        }
+        QCOMPARE(answerer.Texts().size(), 1);
+        QVERIFY2(
+            answerer.Texts().first().contains("cannot read the agent data set '" + damaged + "'"),
+            qPrintable(answerer.Texts().first()));
+        std::unique_ptr<QMenu> menu = Commands().CreateListMenu();
+        QAction* hide = Entry(*menu, "Hide Robots");
+        QVERIFY(hide);
+        QVERIFY(!hide->isEnabled());
     }
 };
 

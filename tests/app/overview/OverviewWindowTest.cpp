@@ -1,6 +1,7 @@
 // The Overview window: "Overview..." in the list's context menu, the values its charts are
-// drawn from, their labels all showing, their tooltips, saving a chart as PNG, and closing the
-// window while it still reads. CTest runs these at 100 % and again at 150 %.
+// drawn from, their labels all showing, their tooltips, saving a chart as PNG, closing the
+// window while it still reads, and who made the visits. CTest runs these at 100 % and again at 150
+// %.
 
 #include <QtTest>
 
@@ -29,12 +30,28 @@
 #include "support/DialogControls.h"
 #include "support/DialogFixture.h"
 #include "support/ModalAnswerer.h"
+#include "support/ScopedVariable.h"
 
 namespace {
 
 constexpr int kReadTimeoutMs = 20000;
 
-enum Chart { PerHour, PerDay, TopByBytes, TopByPages };
+enum Chart {
+    PerHour,
+    PerDay,
+    TopByBytes,
+    TopByPages,
+    PeopleAndRobots,
+    TopBrowsers,
+    TopSystems,
+    TopRobots,
+    TopCountries
+};
+
+// A crawler, curl, Firefox with an empty agent, an empty agent alone, and Firefox after a first
+// fetch of /robots.txt; their hosts in the test database's ranges.
+const QString kClassesExample = QStringLiteral(TALLYVANE_TEST_DATA "/classes_example.xml");
+const QByteArray kTestCountries = TALLYVANE_TEST_DATA "/geo/test-country.mmdb";
 
 // Twelve hosts. Host a's two visits are one instant written in two zones; no visit falls on
 // 12 Oct; a and b tie on bytes, b and c on page views; c's only date cannot be read; h4 to h12
@@ -252,7 +269,8 @@ private slots:
         QVERIFY(!window->isModal());
         QCOMPARE(window->windowTitle(), "Overview of visitors.xml");
         QTRY_VERIFY_WITH_TIMEOUT(!window->IsReading(), kReadTimeoutMs);
-        QCOMPARE(window->ChartViews().size(), 4);
+        // No country database: no chart of countries.
+        QCOMPARE(window->ChartViews().size(), 8);
         QVERIFY(StatusText(*window).contains("<b>12</b> hosts"));
     }
 
@@ -338,6 +356,11 @@ private slots:
             << LongHostsVisitorLog() << int(TopByBytes) << Qt::Vertical;
         QTest::newRow("four days") << FixtureVisitorLog() << int(PerDay) << Qt::Horizontal;
         QTest::newRow("fourteen days") << TwoWeeksVisitorLog() << int(PerDay) << Qt::Horizontal;
+        QFile classes(kClassesExample);
+        QVERIFY(classes.open(QIODevice::ReadOnly));
+        const QByteArray classesLog = classes.readAll();
+        QTest::newRow("people and robots") << classesLog << int(PeopleAndRobots) << Qt::Horizontal;
+        QTest::newRow("top robots") << classesLog << int(TopRobots) << Qt::Vertical;
     }
     void everyLabelShows() {
         QFETCH(QByteArray, visitorLog);
@@ -460,6 +483,9 @@ private slots:
         QTest::newRow("top by bytes") << int(TopByBytes) << "visitors-top-hosts-by-bytes.png";
         QTest::newRow("top by page views")
             << int(TopByPages) << "visitors-top-hosts-by-page-views.png";
+        QTest::newRow("people and robots")
+            << int(PeopleAndRobots) << "visitors-people-and-robots.png";
+        QTest::newRow("top robots") << int(TopRobots) << "visitors-top-robots.png";
     }
     void savesAChartAsPng() {
         QFETCH(int, chart);
@@ -573,6 +599,91 @@ private slots:
         QVERIFY(window->IsReading());
         DestroyDialog();
         QVERIFY(window.isNull());
+    }
+
+    // Who made the visits, counted visit by visit: the robots.txt fetch is a robot's, the same
+    // browser's next visit a person's, the empty agents neither's.
+    void whoMadeTheVisits_data() {
+        QTest::addColumn<int>("chart");
+        QTest::addColumn<QStringList>("labels"); // first at the top, or from the left
+        QTest::addColumn<QList<double>>("values");
+        QTest::newRow("people and robots")
+            << int(PeopleAndRobots) << QStringList{"People", "Robots", "Unidentified"}
+            << QList<double>{2, 4, 2};
+        QTest::newRow("browsers") << int(TopBrowsers) << QStringList{"1. Firefox"}
+                                  << QList<double>{2};
+        QTest::newRow("systems") << int(TopSystems) << QStringList{"1. Ubuntu"} << QList<double>{2};
+        QTest::newRow("robots") << int(TopRobots)
+                                << QStringList{"1. Googlebot", "2. curl", "3. Firefox"}
+                                << QList<double>{2, 1, 1};
+        // The robots' countries and the unplaced host's count for none; a tie in file order.
+        QTest::newRow("countries")
+            << int(TopCountries) << QStringList{"1. JP Japan", "2. DE Germany"}
+            << QList<double>{1, 1};
+    }
+    void whoMadeTheVisits() {
+        QFETCH(int, chart);
+        QFETCH(QStringList, labels);
+        QFETCH(QList<double>, values);
+        const ScopedVariable database("TALLYVANE_GEO_DB", kTestCountries);
+        COverviewWindow& window = OpenRead(kClassesExample);
+        QCOMPARE(window.ChartViews().size(), 9);
+        QChart* drawn = ChartOf(window, Chart(chart));
+        auto* names = qobject_cast<QBarCategoryAxis*>(
+            drawn->axes(chart == PeopleAndRobots ? Qt::Horizontal : Qt::Vertical).first());
+        QStringList shown = names->categories();
+        QList<double> heights = BarValues(drawn);
+        // The horizontal bars run from the bottom up.
+        if (chart != PeopleAndRobots) {
+            std::reverse(shown.begin(), shown.end());
+            std::reverse(heights.begin(), heights.end());
+        }
+        QCOMPARE(shown, labels);
+        QCOMPARE(heights, values);
+    }
+
+    void whoMadeTheVisitsTooltips_data() {
+        QTest::addColumn<int>("chart");
+        QTest::addColumn<QPointF>("value");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("robots") << int(PeopleAndRobots) << QPointF(1, 2) << "Robots: 4 visits";
+        QTest::newRow("unidentified")
+            << int(PeopleAndRobots) << QPointF(2, 1) << "Unidentified: 2 visits";
+        QTest::newRow("first robot") << int(TopRobots) << QPointF(1, 2) << "1. Googlebot: 2 visits";
+        QTest::newRow("browser") << int(TopBrowsers) << QPointF(1, 0) << "1. Firefox: 2 visits";
+    }
+    void whoMadeTheVisitsTooltips() {
+        QFETCH(int, chart);
+        QFETCH(QPointF, value);
+        QFETCH(QString, tip);
+        COverviewWindow& window = OpenRead(kClassesExample);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(TipAt(window.ChartViews().at(chart), value), tip);
+    }
+
+    // A data set or database that cannot be read is named once, under the counts; the charts
+    // that do without it are drawn all the same.
+    void unreadableClassSources_data() {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<int>("charts");
+        QTest::newRow("agent data set")
+            << QByteArray("TALLYVANE_UAP_REGEXES") << "cannot read the agent data set '%1'" << 8;
+        QTest::newRow("country database")
+            << QByteArray("TALLYVANE_GEO_DB") << "cannot read country database '%1'" << 8;
+    }
+    void unreadableClassSources() {
+        QFETCH(QByteArray, variable);
+        QFETCH(QString, warning);
+        QFETCH(int, charts);
+        const QString damaged = WriteTestFile("damaged", "not what it should be");
+        const ScopedVariable source(variable.constData(), damaged.toLocal8Bit());
+        COverviewWindow& window = OpenRead(kClassesExample);
+        QCOMPARE(window.ChartViews().size(), charts);
+        const QString status = StatusText(window);
+        QCOMPARE(status.count("Warning: "), 1);
+        QVERIFY2(status.contains("<br>Warning: " + warning.arg(damaged)), qPrintable(status));
+        QCOMPARE(BarValues(ChartOf(window, PerHour)).size(), 24);
     }
 };
 

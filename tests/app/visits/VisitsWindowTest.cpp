@@ -1,5 +1,5 @@
 // The visits window: its rows, sorting, copying, what it says when there is nothing to show,
-// how the visitor list opens it, and closing it while it reads.
+// how the visitor list opens it, closing it while it reads, and who made each visit.
 
 #include <QtTest>
 
@@ -23,6 +23,7 @@
 #include "app/visits/VisitsWindow.h"
 #include "support/DialogControls.h"
 #include "support/DialogFixture.h"
+#include "support/ScopedVariable.h"
 
 namespace {
 
@@ -30,10 +31,15 @@ using Rows = QList<QStringList>;
 
 const QString kWorkedExample = QStringLiteral(TALLYVANE_TEST_DATA "/worked_example.xml");
 
+// An agent the data set does not know: its visits are neither a person's nor a robot's.
 const Rows kWorkedExampleRows{
-    {"10/Oct/2000:13:55:36 -0700", "GET", "/index.html", "HTTP/1.0", "200", "", "Agent/1.0"},
-    {"10/Oct/2000:14:00:00 -0700", "GET", "/b.html", "HTTP/1.0", "404", "", "Agent/1.0"},
+    {"10/Oct/2000:13:55:36 -0700", "GET", "/index.html", "HTTP/1.0", "200", "", "Agent/1.0",
+     "Other", "Other", "unidentified"},
+    {"10/Oct/2000:14:00:00 -0700", "GET", "/b.html", "HTTP/1.0", "404", "", "Agent/1.0", "Other",
+     "Other", "unidentified"},
 };
+
+const QString kClassesExample = QStringLiteral(TALLYVANE_TEST_DATA "/classes_example.xml");
 
 // Dates in several zones and statuses of several lengths, so that text order is wrong for
 // both; /2 and /4 are the same instant, /1 and /4 the same status.
@@ -116,10 +122,78 @@ private slots:
         QCOMPARE(TableRows(*window.Table()), kWorkedExampleRows);
         QCOMPARE(window.StatusText(), QStringLiteral("2 visits"));
         QStringList headings;
-        for (int column = 0; column < 7; ++column)
+        for (int column = 0; column < window.Table()->model()->columnCount(); ++column)
             headings << window.Table()->model()->headerData(column, Qt::Horizontal).toString();
+        // No country database: no Country column.
         QCOMPARE(headings, QStringList({"Date", "Method", "Request", "HTTP Version", "Status",
-                                        "Referrer", "Agent"}));
+                                        "Referrer", "Agent", "Browser", "System", "Robot"}));
+        // Shown after the classes, which would otherwise stand beyond a long agent.
+        const QHeaderView* header = window.Table()->horizontalHeader();
+        QCOMPARE(header->visualIndex(6), header->count() - 1);
+    }
+
+    // The class columns after a visit's own: a first fetch of /robots.txt is a robot's whatever
+    // the agent, the next visit of the same browser a person's, an empty agent neither; the
+    // country is the host's, for every visit.
+    void classColumns_data() {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("withDatabase");
+        QTest::addColumn<Rows>("classes"); // Browser, System, Robot[, Country]
+        QTest::newRow("robots.txt, then a page")
+            << "192.0.2.50" << true
+            << Rows{{"Firefox", "Ubuntu", "robot", "DE Germany"},
+                    {"Firefox", "Ubuntu", "person", "DE Germany"}};
+        QTest::newRow("a browser, then an empty agent")
+            << "2001:db8::30" << true
+            << Rows{{"Firefox", "Ubuntu", "person", "JP Japan"},
+                    {"Other", "Other", "unidentified", "JP Japan"}};
+        QTest::newRow("a crawler without a database")
+            << "192.0.2.10" << false
+            << Rows{{"Googlebot", "Other", "robot"}, {"Googlebot", "Other", "robot"}};
+        QTest::newRow("an address the database places nowhere")
+            << "203.0.113.40" << true << Rows{{"Other", "Other", "unidentified", ""}};
+    }
+    void classColumns() {
+        QFETCH(QString, host);
+        QFETCH(bool, withDatabase);
+        QFETCH(Rows, classes);
+        const ScopedVariable database(
+            "TALLYVANE_GEO_DB", withDatabase ? TALLYVANE_TEST_DATA "/geo/test-country.mmdb" : "");
+        CVisitsWindow& window = Open(kClassesExample, host);
+        QCOMPARE(window.Table()->model()->rowCount(), classes.size());
+        Rows shown;
+        for (const QStringList& row : TableRows(*window.Table()))
+            shown << row.mid(7);
+        QCOMPARE(shown, classes);
+        if (withDatabase)
+            QCOMPARE(window.Table()->model()->headerData(10, Qt::Horizontal).toString(),
+                     QStringLiteral("Country"));
+        // The classes sort as text, like the other columns.
+        ClickHeading(*window.Table(), 9);
+        QCOMPARE(Column(*window.Table(), 9).size(), classes.size());
+    }
+
+    // A data set or database that cannot be read is named under the visits, which show all the
+    // same.
+    void unreadableClassSources_data() {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("agent data set")
+            << QByteArray("TALLYVANE_UAP_REGEXES") << "cannot read the agent data set '%1'";
+        QTest::newRow("country database") << QByteArray("TALLYVANE_GEO_DB") << "%1";
+    }
+    void unreadableClassSources() {
+        QFETCH(QByteArray, variable);
+        QFETCH(QString, warning);
+        const QString damaged = WriteTestFile("damaged", "not what it should be");
+        const ScopedVariable source(variable.constData(), damaged.toLocal8Bit());
+        CVisitsWindow& window = Open(kClassesExample, "192.0.2.50");
+        QCOMPARE(window.Table()->model()->rowCount(), 2);
+        const QStringList lines = window.StatusText().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], QStringLiteral("2 visits"));
+        QVERIFY2(lines[1].startsWith("Warning: ") && lines[1].contains(warning.arg(damaged)),
+                 qPrintable(lines[1]));
     }
 
     void sorting_data() {

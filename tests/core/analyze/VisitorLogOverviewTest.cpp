@@ -104,7 +104,12 @@ TEST(VisitorLogOverview, TimeSeriesFollowTheClockThatWroteEachDate) {
          DayNumber(1968, 2, 29),
          {1, 1},
          0},
-        {"month names in any case", {"10/OCT/2000:07:00:00 +0000"}, {{7, 1}}, DayNumber(2000, 10, 10), {1}, 0},
+        {"month names in any case",
+         {"10/OCT/2000:07:00:00 +0000"},
+         {{7, 1}},
+         DayNumber(2000, 10, 10),
+         {1},
+         0},
         {"unreadable dates are counted apart",
          {"", "10/Oct/2000:13:55:36 ", "10/Oct/2000:13:55:36", "31/Feb/2000:10:00:00 +0000",
           "10/Foo/2000:10:00:00 +0000", "10/Oct/2000:24:00:00 +0000", "10/Oct/2000:13:55:36 0700",
@@ -160,7 +165,9 @@ TEST(VisitorLogOverview, RankingsKeepTheTenLargestWithTiesInFileOrder) {
          {{"small", "1", "4294967296", {}},
           {"large", "9223372036854775807", "9223372036854775806", {}},
           {"past", "99999999999999999999", "9223372036854775807", {}}},
-         {{"past", 9223372036854775807ULL}, {"large", 9223372036854775806ULL}, {"small", 4294967296ULL}},
+         {{"past", 9223372036854775807ULL},
+          {"large", 9223372036854775806ULL},
+          {"small", 4294967296ULL}},
          {{"large", 9223372036854775807ULL}, {"past", 9223372036854775807ULL}, {"small", 1}}},
         {"missing, negative and odd counts count as the C library reads them",
          {{"none", "", "", {}}, {"neg", "-5", "-1", {}}, {"odd", " 12abc", "0x10", {}}},
@@ -226,4 +233,101 @@ TEST(VisitorLogOverview, FilesThatAreNotVisitorLogsAreRefusedWithTheReason) {
     }
     CXmlCursor cursor;
     EXPECT_NE(ReadVisitorLogOverview(cursor, "/nonexistent/visitors.xml").error, "");
+}
+
+namespace {
+
+// Five visitors: a crawler, curl, Firefox with an empty agent, an empty agent alone, and Firefox
+// after a first fetch of /robots.txt; their hosts in the test database's ranges.
+const std::string kClassesExample = TALLYVANE_TEST_DATA "/classes_example.xml";
+const std::filesystem::path kTestCountries = TALLYVANE_TEST_DATA "/geo/test-country.mmdb";
+const std::string kInstalledDataSet = "/usr/share/uap-core/regexes.yaml";
+
+VisitorLogOverview ReadClassified(const CountryDatabase& countries) {
+    CAgentClassifier agents(kInstalledDataSet);
+    EXPECT_FALSE(agents.Warning()) << *agents.Warning();
+    CVisitClassTally tally(agents, countries);
+    CXmlCursor cursor;
+    VisitorLogOverviewResult result = ReadVisitorLogOverview(cursor, kClassesExample, &tally);
+    EXPECT_EQ(result.error, "");
+    return std::move(result.overview);
+}
+
+} // namespace
+
+TEST(VisitorLogOverview, WhoMadeTheVisitsIsCountedVisitByVisit) {
+    const CountryDatabase countries(kTestCountries);
+    ASSERT_TRUE(countries.IsOpen());
+    const VisitorLogOverview overview = ReadClassified(countries);
+    // The dates and rankings are read as without the classes.
+    EXPECT_EQ(overview.visits, 8u);
+    EXPECT_EQ(overview.visitsPerDay, std::vector<std::uint64_t>{8});
+    ASSERT_TRUE(overview.classes);
+    const VisitClassOverview& classes = *overview.classes;
+    // The robots.txt fetch is a robot's, the same Firefox's next visit a person's; the empty
+    // agents are neither.
+    EXPECT_EQ(classes.peopleVisits, 2u);
+    EXPECT_EQ(classes.robotVisits, 4u);
+    EXPECT_EQ(classes.unidentifiedVisits, 2u);
+    EXPECT_EQ(classes.topBrowsers, (std::vector<NamedCount>{{"Firefox", 2}}));
+    EXPECT_EQ(classes.topSystems, (std::vector<NamedCount>{{"Ubuntu", 2}}));
+    EXPECT_EQ(classes.topRobots,
+              (std::vector<NamedCount>{{"Googlebot", 2}, {"curl", 1}, {"Firefox", 1}}));
+    EXPECT_TRUE(classes.hasCountries);
+    // A tie stands in file order; the unplaced host and the robots' countries count for none.
+    EXPECT_EQ(classes.topCountries, (std::vector<NamedCount>{{"JP Japan", 1}, {"DE Germany", 1}}));
+}
+
+TEST(VisitorLogOverview, WithoutACountryDatabaseNoCountryIsCounted) {
+    const VisitorLogOverview overview = ReadClassified(CountryDatabase());
+    ASSERT_TRUE(overview.classes);
+    EXPECT_FALSE(overview.classes->hasCountries);
+    EXPECT_TRUE(overview.classes->topCountries.empty());
+    EXPECT_EQ(overview.classes->peopleVisits, 2u);
+}
+
+TEST(VisitorLogOverview, TheNameRankingsKeepTheTenLargestWithTiesInFileOrder) {
+    // Programs, each a robot by its agent alone: eleven with one visit, then curl and Wget with
+    // more.
+    const std::vector<std::string> agents = {"aria2/1.36.0",
+                                             "okhttp/4.9.0",
+                                             "Go-http-client/1.1",
+                                             "python-requests/2.31",
+                                             "libwww-perl/6.67",
+                                             "Apache-HttpClient/4.5",
+                                             "axios/1.6.0",
+                                             "lftp/4.9.2",
+                                             "PycURL/7.45.2",
+                                             "Java/17.0.2",
+                                             "got (https://github.com/sindresorhus/got)",
+                                             "curl/8.0",
+                                             "curl/8.0",
+                                             "curl/8.0",
+                                             "Wget/1.21",
+                                             "Wget/1.21"};
+    std::string xml = "<dataroot><visitor host=\"a\"><visits>";
+    for (const std::string& agent : agents)
+        xml += "<visit date=\"10/Oct/2000:13:55:36 -0700\"><request>/</request><agent>" + agent +
+               "</agent></visit>";
+    xml += "</visits></visitor></dataroot>";
+    TempDir dir;
+    WriteBytes(dir.File("visitors.xml"), xml);
+    CAgentClassifier classifier(kInstalledDataSet);
+    const CountryDatabase countries;
+    CVisitClassTally tally(classifier, countries);
+    CXmlCursor cursor;
+    const VisitorLogOverviewResult result =
+        ReadVisitorLogOverview(cursor, dir.File("visitors.xml").string(), &tally);
+    ASSERT_TRUE(result.overview.classes);
+    EXPECT_EQ(result.overview.classes->robotVisits, agents.size());
+    EXPECT_EQ(result.overview.classes->topRobots, (std::vector<NamedCount>{{"curl", 3},
+                                                                           {"Wget", 2},
+                                                                           {"aria2", 1},
+                                                                           {"okhttp", 1},
+                                                                           {"Go-http-client", 1},
+                                                                           {"Python Requests", 1},
+                                                                           {"libwww-perl", 1},
+                                                                           {"Apache-HttpClient", 1},
+                                                                           {"axios", 1},
+                                                                           {"lftp", 1}}));
 }
