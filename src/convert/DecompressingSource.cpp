@@ -1,5 +1,8 @@
 #include "convert/DecompressingSource.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bzlib.h>
 #include <lzma.h>
 #include <unistd.h>
@@ -12,6 +15,12 @@
 #include <climits>
 #include <cstring>
 #include <optional>
+
+bool CFileSource::Seek(std::int64_t offset) {
+    struct stat status {};
+    return ::fstat(m_file.Get(), &status) == 0 && S_ISREG(status.st_mode) &&
+           ::lseek(m_file.Get(), static_cast<off_t>(offset), SEEK_SET) == offset;
+}
 
 std::size_t CFileSource::Read(char* out, std::size_t size) {
     if (m_stopRequested) {

@@ -28,6 +28,9 @@ public:
     virtual bool IsCompressed() const { return false; }
     // Compressed bytes the decoder has taken so far; 0 for a file read as it is.
     virtual std::int64_t CompressedPos() const { return 0; }
+    // Goes to byte offset of a regular file read as it is, for the next Read; false for any
+    // other source, which must be read through.
+    virtual bool Seek(std::int64_t /*offset*/) { return false; }
 };
 
 // An open file descriptor, closed with the source.
@@ -36,6 +39,7 @@ public:
     explicit CFileSource(int fd) : m_file(fd) {}
 
     std::size_t Read(char* out, std::size_t size) override;
+    bool Seek(std::int64_t offset) override;
     int Descriptor() const { return m_file.Get(); }
     // From now on a read that would wait asks stopRequested every so often, and throws
     // CReadStopped when it says to stop.

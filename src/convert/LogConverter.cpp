@@ -90,6 +90,7 @@ bool CLogConverter::Convert(const std::vector<std::string>& paths, const Convert
         LoadEarlierVisitors(m_updateStart->visitorLog);
 
     CAnyFormatLineParser parser(options.logFormat);
+    m_bFormatHasDirectives = options.logFormat.IsW3c();
     m_selection.Start(options.selection, options.logFormat.NamesSites());
     const bool recordPosition = options.recordPosition || m_updateStart;
     if (recordPosition)
@@ -137,8 +138,13 @@ bool CLogConverter::ReadLogs(std::vector<CAccessLogFile>& logs, CAnyFormatLinePa
             std::int64_t lineNumber = 0; // within this log
             CLogIdentity identity;
             std::int64_t logOffset = 0; // decompressed bytes of this log read
+            // Where the update went straight to its position, the log's identity is the one
+            // recorded: its first lines were not read again.
+            bool jumped = false;
             if (m_updateStart && logIndex == firstLog) {
-                SkipToPosition(reader, parser, identity, lineNumber);
+                jumped = !m_bFormatHasDirectives && JumpToPosition(reader, lineNumber);
+                if (!jumped)
+                    SkipToPosition(reader, parser, identity, lineNumber);
                 // The position stays where it was until this log gives a new line.
                 logOffset = m_updateStart->position.offset;
             }
@@ -185,7 +191,8 @@ bool CLogConverter::ReadLogs(std::vector<CAccessLogFile>& logs, CAnyFormatLinePa
                 }
             }
             if (recordPosition && lastLength + lastTerminator > 0)
-                NoteReadTo(identity, logOffset, LineHash(lastLine, lastLength, lastTerminator));
+                NoteReadTo(jumped ? nullptr : &identity, logOffset,
+                           LineHash(lastLine, lastLength, lastTerminator), lineNumber);
             earlierLogs = SaturatingAdd(earlierLogs, reader.FileSize());
         }
     } catch (const CReadStopped&) {

@@ -156,8 +156,14 @@ private:
     // line before it is the one read last time.
     void SkipToPosition(CLogLineReader& reader, CAnyFormatLineParser& parser,
                         CLogIdentity& identity, std::int64_t& lineNumber);
-    // The log just read had content: the position is now at its end.
-    void NoteReadTo(const CLogIdentity& identity, std::int64_t offset, std::string lastLineHash);
+    // Goes straight to the update's position in a plain file, when the line before it is the
+    // one read last time (which it checks); false when the log must be read through to it.
+    bool JumpToPosition(CLogLineReader& reader, std::int64_t& lineNumber);
+    [[noreturn]] void RefuseChangedLog() const;
+    // The log just read had content: the position is now at its end, after its line lines.
+    // identity: its first lines, nothing for the identity the update started from.
+    void NoteReadTo(const CLogIdentity* identity, std::int64_t offset, std::string lastLineHash,
+                    std::int64_t lines);
     // The visitor log's visitors, visits, totals and visit rule, as the update goes on from them.
     // Throws CConvertError when the file is no visitor log.
     void LoadEarlierVisitors(const std::string& visitorLog);
@@ -184,6 +190,9 @@ private:
     LogTimeForm m_localTimeForm = LogTimeForm::LocalStandardTime; // when the owner asks for it
     std::optional<UpdateStart> m_updateStart;
     std::string m_strShapingOptions;
+    // A W3C log's fields come from directive lines anywhere before the position: an update
+    // reads through them.
+    bool m_bFormatHasDirectives = false;
     // Where the reading stopped, when the options ask to record it: the last log that had content.
     std::optional<ReadingPosition> m_position;
     std::size_t m_nPreviousVisitor = 0; // visitor of the previous parsed line

@@ -91,7 +91,6 @@ bool CLogConverter::UpdateVisitorLog(const std::vector<std::string>& paths,
 void CLogConverter::SkipToPosition(CLogLineReader& reader, CAnyFormatLineParser& parser,
                                    CLogIdentity& identity, std::int64_t& lineNumber) {
     const ReadingPosition& position = m_updateStart->position;
-    const std::string& path = m_logPaths[m_updateStart->log];
     std::int64_t offset = 0;
     std::string_view line;
     std::string lastLineHash;
@@ -105,20 +104,55 @@ void CLogConverter::SkipToPosition(CLogLineReader& reader, CAnyFormatLineParser&
             lastLineHash = LineHash(line, reader.LastLineLength(), reader.LastTerminatorLength());
     }
     if (offset != position.offset || lastLineHash != position.lastLineHash)
-        throw CConvertError("access log '" + path + "' no longer holds, at byte " +
-                            std::to_string(position.offset) + ", the line that visitor log '" +
-                            m_updateStart->visitorLog +
-                            "' read last: the log was changed since; convert afresh");
+        RefuseChangedLog();
 }
 
-void CLogConverter::NoteReadTo(const CLogIdentity& identity, std::int64_t offset,
-                               std::string lastLineHash) {
-    ReadingPosition& position = m_position.emplace();
-    position.logIdentity = identity.Hash();
-    position.identityBytes = identity.Bytes();
-    position.firstLine = identity.FirstLine();
+void CLogConverter::NoteReadTo(const CLogIdentity* identity, std::int64_t offset,
+                               std::string lastLineHash, std::int64_t lines) {
+    ReadingPosition position;
+    if (identity) {
+        position.logIdentity = identity->Hash();
+        position.identityBytes = identity->Bytes();
+        position.firstLine = identity->FirstLine();
+    } else {
+        const ReadingPosition& recorded = m_updateStart->position;
+        position.logIdentity = recorded.logIdentity;
+        position.identityBytes = recorded.identityBytes;
+        position.firstLine = recorded.firstLine;
+    }
     position.offset = offset;
     position.lastLineHash = std::move(lastLineHash);
+    position.lines = lines;
+    m_position = std::move(position);
+}
+
+bool CLogConverter::JumpToPosition(CLogLineReader& reader, std::int64_t& lineNumber) {
+    // Lines longer than this are found by reading through.
+    constexpr std::size_t kLastLineWindow = 1 << 16;
+    const ReadingPosition& position = m_updateStart->position;
+    if (position.lines < 0)
+        return false;
+    const std::optional<std::string> before = reader.BytesBefore(position.offset, kLastLineWindow);
+    if (!before)
+        return false;
+    const std::optional<std::string> lastLineHash =
+        LastLineHashOf(*before, position.offset <= static_cast<std::int64_t>(kLastLineWindow));
+    if (!lastLineHash)
+        return false;
+    if (*lastLineHash != position.lastLineHash)
+        RefuseChangedLog();
+    if (!reader.SeekPlain(position.offset))
+        return false;
+    lineNumber = position.lines;
+    return true;
+}
+
+void CLogConverter::RefuseChangedLog() const {
+    const ReadingPosition& position = m_updateStart->position;
+    throw CConvertError("access log '" + m_logPaths[m_updateStart->log] +
+                        "' no longer holds, at byte " + std::to_string(position.offset) +
+                        ", the line that visitor log '" + m_updateStart->visitorLog +
+                        "' read last: the log was changed since; convert afresh");
 }
 
 std::string CLogConverter::PositionInstruction() const {

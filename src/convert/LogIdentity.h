@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,11 @@ private:
 
 // The hash of one line as the position keeps it.
 std::string LineHash(std::string_view line, std::int64_t length, std::int64_t terminator);
+
+// The LineHash of the line that ends where bytes end (its line end included), the bytes before
+// a position in a log; nothing when they do not hold its start: the line may begin before them,
+// unless they start the log.
+std::optional<std::string> LastLineHashOf(std::string_view bytes, bool bytesStartTheLog);
 
 // Whether the log at path begins with the lines position's identity covers: the log it stopped
 // reading, under whatever name it has now. Throws CConvertError when the log cannot be read.

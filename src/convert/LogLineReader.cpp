@@ -49,6 +49,39 @@ CLogLineReader::CLogLineReader(CAccessLogFile log, std::size_t maxLineLength)
 
 CLogLineReader::~CLogLineReader() = default;
 
+bool CLogLineReader::SeekPlain(std::int64_t offset) {
+    if (m_source->IsCompressed() || !m_source->Seek(offset))
+        return false;
+    m_begin = m_end = 0;
+    m_eof = false;
+    m_searched = m_droppedPart = 0;
+    return true;
+}
+
+std::optional<std::string> CLogLineReader::BytesBefore(std::int64_t offset, std::size_t count) {
+    const std::int64_t start = std::max<std::int64_t>(0, offset - static_cast<std::int64_t>(count));
+    if (m_source->IsCompressed() || !m_source->Seek(start))
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(offset - start), '\0');
+    std::size_t got = 0;
+    try {
+        while (got < bytes.size()) {
+            const std::size_t read = m_source->Read(bytes.data() + got, bytes.size() - got);
+            if (read == 0)
+                break;
+            got += read;
+        }
+    } catch (const CSourceError& failure) {
+        FailRead(failure.reason);
+    }
+    // Reading goes on after the bytes already buffered, as if this had not been asked.
+    if (!m_source->Seek(static_cast<std::int64_t>(m_end)))
+        FailRead("it cannot be read again from where it was");
+    if (got < bytes.size())
+        return std::nullopt;
+    return bytes;
+}
+
 bool CLogLineReader::IsCompressed() const {
     return m_source->IsCompressed();
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,15 @@ public:
 
     // The file this reader has open, whatever names it has now.
     const FileIdentity& Identity() const { return m_identity; }
+
+    // Goes on reading at byte offset of a regular file that is not compressed, as if the lines
+    // before it had been read (they are not counted anywhere); false, and nothing changed, for
+    // any other log, which must be read through. Before the first ReadLine only.
+    bool SeekPlain(std::int64_t offset);
+    // The bytes before offset, at most count of them, of a regular file that is not compressed;
+    // nothing for any other log, or one shorter than offset. Before the first ReadLine only;
+    // the reading then goes on as if it had not been asked.
+    std::optional<std::string> BytesBefore(std::int64_t offset, std::size_t count);
 
     // Size of the file in bytes, or 0 when it has none (a pipe).
     std::int64_t FileSize() const { return m_fileSize; }

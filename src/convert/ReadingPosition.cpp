@@ -128,6 +128,8 @@ std::string PositionInstructionValue(const ReadingPosition& position) {
     add("first-line", PercentEncoded(position.firstLine));
     add("offset", std::to_string(position.offset));
     add("line", position.lastLineHash);
+    if (position.lines >= 0)
+        add("lines", std::to_string(position.lines));
     if (position.previousHost)
         add("host", PercentEncoded(*position.previousHost));
     add("options", PercentEncoded(position.options));
@@ -164,6 +166,12 @@ std::optional<ReadingPosition> ReadPositionInstructionValue(std::string_view val
     }
     position.offset = *readTo;
     position.options = std::move(*optionsText);
+    if (const auto lines = find("lines")) {
+        const std::optional<std::int64_t> count = Number(*lines);
+        if (!count || *count < 0)
+            return std::nullopt;
+        position.lines = *count;
+    }
     if (const auto host = find("host")) {
         position.previousHost = PercentDecoded(*host);
         if (!position.previousHost)

@@ -22,6 +22,9 @@ struct ReadingPosition {
     // ends there, which must still be there when the reading goes on.
     std::int64_t offset = 0;
     std::string lastLineHash;
+    // The lines before offset, so that lines after it are numbered as in the log; -1 where
+    // unknown, and an update then reads up to the position line by line.
+    std::int64_t lines = -1;
     // The host of the last line that counted: the host-change rule compares the next one with it.
     std::optional<std::string> previousHost;
     // Under the idle rule, each visitor's last readable instant, in visitor order; kNoInstant

@@ -308,6 +308,36 @@ struct RotationCase {
 
 } // namespace
 
+// An update goes straight to its position in a plain log, or reads up to it where it must (a
+// compressed log, a last line longer than it looks back over); either way the lines after it
+// keep their numbers in the log, as a skipped line's report shows.
+TEST_F(UpdateTest, LinesAfterThePositionKeepTheirNumbers) {
+    const std::string longLine = Request("h1", 1, "/" + std::string(70000, 'x'));
+    const struct {
+        const char* name;
+        std::string first;
+        bool gzip;
+    } cases[] = {
+        {"plain", Lines(0, 5), false},
+        {"compressed", Lines(0, 5), true},
+        {"a long last line", Lines(0, 4) + longLine, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        UpdatedLog log;
+        log.Update({{"access.log", test.first, test.gzip}});
+        RecordingOwner owner;
+        owner.savePath = log.visitorLog;
+        CLogConverter converter(owner);
+        WriteBytes(log.Path("access.log"),
+                   test.gzip ? Gzip(test.first + "no date here\n") : test.first + "no date here\n");
+        ASSERT_TRUE(converter.UpdateVisitorLog({log.Path("access.log")}, {}, log.visitorLog));
+        ASSERT_EQ(converter.SkippedLines().Samples().size(), 1U);
+        EXPECT_EQ(converter.SkippedLines().Samples()[0].lineNumber, 6);
+        EXPECT_EQ(converter.LinesRead(), 1);
+    }
+}
+
 // logrotate's ways of moving the log aside between two runs: the second run reads only the lines
 // the first did not, wherever they are now.
 TEST_F(UpdateTest, GoesOnAcrossARotation) {
