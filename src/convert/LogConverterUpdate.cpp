@@ -1,15 +1,19 @@
 // convert --update: going on from a visitor log that keeps where its reading stopped.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 
 #include "convert/ConvertError.h"
 #include "convert/LogConverter.h"
 #include "convert/OwnVisitorLogScan.h"
 #include "convert/ShapingOptions.h"
-#include "files/FileContent.h"
+#include "files/FileDescriptor.h"
 #include "xml/XmlCursor.h"
 
 namespace {
@@ -34,27 +38,63 @@ void RefusePipes(const std::vector<std::string>& paths) {
     }
 }
 
+// The end of the file from start on; throws CConvertError when it cannot be read.
+std::string TailOf(const std::string& visitorLog, const CFileDescriptor& file, std::int64_t start,
+                   std::int64_t size) {
+    std::string tail(static_cast<std::size_t>(size - start), '\0');
+    std::size_t got = 0;
+    while (got < tail.size()) {
+        const ssize_t read = ::pread(file.Get(), tail.data() + got, tail.size() - got,
+                                     static_cast<off_t>(start) + static_cast<off_t>(got));
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            throw CConvertError("cannot read visitor log '" + visitorLog +
+                                "': " + std::strerror(errno));
+        if (read == 0)
+            break;
+        got += static_cast<std::size_t>(read);
+    }
+    tail.resize(got);
+    return tail;
+}
+
+// The position is the last thing in the file: it is looked for from the end, in a part of the
+// file that grows until it holds the whole instruction, so that a large visitor log is not read
+// for it.
 ReadingPosition ReadPositionOf(const std::string& visitorLog) {
-    CFileContent content;
-    if (const std::optional<std::string> reason = content.Open(visitorLog))
-        throw CConvertError("cannot read visitor log '" + visitorLog + "': " + *reason);
-    const std::string_view text = content.Text();
+    const int fd = ::open(visitorLog.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw CConvertError("cannot read visitor log '" + visitorLog +
+                            "': " + std::strerror(errno));
+    const CFileDescriptor file(fd);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        throw CConvertError("cannot read visitor log '" + visitorLog +
+                            "': " + std::strerror(errno));
+    const std::int64_t size = status.st_size;
     const std::string opening = "<?" + std::string(kPositionTarget) + " ";
-    const std::size_t start = text.rfind(opening);
-    if (start == std::string_view::npos)
-        throw CConvertError("visitor log '" + visitorLog +
-                            "' holds no reading position (it was written without --update, by "
-                            "an older version or by another program), so --update cannot tell "
-                            "which lines it holds; convert afresh with --update to start one");
-    const std::size_t valueStart = start + opening.size();
-    const std::size_t end = text.find("?>", valueStart);
-    std::optional<ReadingPosition> position;
-    if (end != std::string_view::npos)
-        position = ReadPositionInstructionValue(text.substr(valueStart, end - valueStart));
-    if (!position || content.CutShort())
-        throw CConvertError("the reading position in visitor log '" + visitorLog +
-                            "' is damaged; convert afresh with --update to start a new one");
-    return std::move(*position);
+    for (std::int64_t window = std::int64_t{1} << 16;; window *= 8) {
+        const std::int64_t start = std::max<std::int64_t>(0, size - window);
+        const std::string tail = TailOf(visitorLog, file, start, size);
+        const std::size_t at = tail.rfind(opening);
+        const std::size_t end = at == std::string::npos ? at : tail.find("?>", at);
+        if (end != std::string::npos) {
+            std::optional<ReadingPosition> position = ReadPositionInstructionValue(
+                std::string_view(tail).substr(at + opening.size(), end - at - opening.size()));
+            if (!position)
+                throw CConvertError("the reading position in visitor log '" + visitorLog +
+                                    "' is damaged; convert afresh with --update to start a new "
+                                    "one");
+            return std::move(*position);
+        }
+        if (start == 0)
+            throw CConvertError(
+                "visitor log '" + visitorLog +
+                "' holds no reading position (it was written without --update, by an older "
+                "version or by another program), so --update cannot tell which lines it holds; "
+                "convert afresh with --update to start one");
+    }
 }
 
 } // namespace
@@ -185,9 +225,16 @@ void CLogConverter::LoadEarlierVisitors(const std::string& visitorLog) {
 }
 
 bool CLogConverter::ScanEarlierVisitors(const std::string& visitorLog) {
-    CFileContent content;
-    if (content.Open(visitorLog))
+    const int fd = ::open(visitorLog.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
+    const CFileDescriptor file(fd);
+    bool failed = false;
+    const ChunkReader read = [&](char* out, std::size_t size) -> std::size_t {
+        const ssize_t got = ReadSome(file.Get(), out, size);
+        failed = failed || got < 0;
+        return got > 0 ? static_cast<std::size_t>(got) : 0;
+    };
     ScannedVisitorLog log;
     log.onVisitor = [this](std::string_view host, std::int64_t visits, std::int64_t pages,
                            std::int64_t bytes) {
@@ -198,7 +245,7 @@ bool CLogConverter::ScanEarlierVisitors(const std::string& visitorLog) {
         return n;
     };
     log.onVisit = [this](std::size_t n, const CLogRecord& visit) { m_visitors.AddVisit(n, visit); };
-    if (!ScanOwnVisitorLog(content.Text(), log) || content.CutShort())
+    if (!ScanOwnVisitorLog(read, log) || failed)
         return false;
     m_nTotalVisits = log.totalVisits;
     m_nTotalPages = log.totalPages;

@@ -18,6 +18,7 @@ public:
         return true;
     }
     bool At(std::string_view expected) const { return m_rest.starts_with(expected); }
+    std::string_view Rest() const { return m_rest; }
 
     // Text up to stop, its escapes decoded into out.
     bool Text(char stop, std::string& out) {
@@ -124,29 +125,98 @@ bool ScanVisitor(CScanner& scanner, ScannedVisitorLog& log, std::string& host, C
     return scanner.Skip("</visits><whois/></visitor>");
 }
 
+constexpr std::string_view kVisitorTag = "<visitor";
+constexpr std::string_view kVisitorEnd = "</visitor>";
+
+// The file's text read piece by piece: a window that holds what the scan looks at, so that a
+// visitor log of any size takes the memory of its largest visitor.
+class CTextWindow {
+public:
+    explicit CTextWindow(const ChunkReader& read) : m_read(read) {}
+
+    // The text not yet consumed, with at least count bytes unless the file ends first.
+    std::string_view AtLeast(std::size_t count) {
+        while (View().size() < count && ReadMore()) {
+        }
+        return View();
+    }
+    // The text not yet consumed, up to and with the next needle, or all the rest.
+    std::string_view UpTo(std::string_view needle) {
+        std::size_t searched = 0;
+        while (true) {
+            const std::size_t at = View().find(needle, searched);
+            if (at != std::string_view::npos)
+                return View();
+            searched = View().size() >= needle.size() ? View().size() - needle.size() + 1 : 0;
+            if (!ReadMore())
+                return View();
+        }
+    }
+    std::string_view Rest() {
+        while (ReadMore()) {
+        }
+        return View();
+    }
+    void Consume(std::size_t count) { m_begin += count; }
+
+private:
+    static constexpr std::size_t kChunk = std::size_t{1} << 20;
+
+    std::string_view View() const { return std::string_view(m_buffer).substr(m_begin); }
+    // False at the end of the file.
+    bool ReadMore() {
+        if (m_eof)
+            return false;
+        if (m_begin >= m_buffer.size() / 2) {
+            m_buffer.erase(0, m_begin);
+            m_begin = 0;
+        }
+        const std::size_t old = m_buffer.size();
+        m_buffer.resize(old + kChunk);
+        const std::size_t got = m_read(m_buffer.data() + old, kChunk);
+        m_buffer.resize(old + got);
+        m_eof = got == 0;
+        return !m_eof;
+    }
+
+    const ChunkReader& m_read;
+    std::string m_buffer;
+    std::size_t m_begin = 0;
+    bool m_eof = false;
+};
+
 } // namespace
 
-bool ScanOwnVisitorLog(std::string_view text, ScannedVisitorLog& log) {
-    CScanner scanner(text);
+bool ScanOwnVisitorLog(const ChunkReader& read, ScannedVisitorLog& log) {
+    CTextWindow window(read);
+    // The declaration and the root's start tag, a few hundred bytes.
+    std::string_view text = window.AtLeast(std::size_t{1} << 16);
+    CScanner header(text);
     std::string value;
-    if (!scanner.Skip("<?xml version=\"1.0\"?><dataroot") || !scanner.Attribute("vendor", value) ||
-        !scanner.Attribute("url", value) || !scanner.Attribute("created", value) ||
-        !scanner.NumberAttribute("totalvisitors", log.totalVisits) ||
-        !scanner.NumberAttribute("totalpages", log.totalPages) ||
-        !scanner.NumberAttribute("totalKB", log.totalKB))
+    if (!header.Skip("<?xml version=\"1.0\"?><dataroot") || !header.Attribute("vendor", value) ||
+        !header.Attribute("url", value) || !header.Attribute("created", value) ||
+        !header.NumberAttribute("totalvisitors", log.totalVisits) ||
+        !header.NumberAttribute("totalpages", log.totalPages) ||
+        !header.NumberAttribute("totalKB", log.totalKB))
         return false;
-    if (scanner.Skip("/>"))
+    if (header.Skip("/>"))
         return true;
-    if (!scanner.Skip(">"))
+    if (!header.Skip(">"))
         return false;
+    window.Consume(text.size() - header.Rest().size());
     std::string host, status;
     CLogRecord record;
-    while (scanner.Skip("<visitor")) {
-        if (!ScanVisitor(scanner, log, host, record, status))
+    while (window.AtLeast(kVisitorTag.size()).starts_with(kVisitorTag)) {
+        text = window.UpTo(kVisitorEnd);
+        CScanner visitor(text);
+        visitor.Skip(kVisitorTag);
+        if (!ScanVisitor(visitor, log, host, record, status))
             return false;
+        window.Consume(text.size() - visitor.Rest().size());
     }
     // The reading position, read apart.
-    if (scanner.Skip("<?tallyvane-position ") && !scanner.SkipPast("?>"))
+    CScanner tail(window.Rest());
+    if (tail.Skip("<?tallyvane-position ") && !tail.SkipPast("?>"))
         return false;
-    return scanner.Skip("</dataroot>");
+    return tail.Skip("</dataroot>");
 }

@@ -18,9 +18,12 @@ struct ScannedVisitorLog {
     std::function<void(std::size_t n, const CLogRecord& visit)> onVisit;
 };
 
+// Up to size bytes of a file into out, 0 at its end.
+using ChunkReader = std::function<std::size_t(char* out, std::size_t size)>;
+
 // Reads a visitor log in the exact form this program writes it (one line, elements in their
-// order, its own escapes), as fast as the bytes can be looked at once: an update need not build
-// a document of the whole file. False at the first byte that form does not allow (a file written
-// or edited elsewhere), which the caller then reads the general way; what was handed over until
-// then is to be thrown away.
-bool ScanOwnVisitorLog(std::string_view text, ScannedVisitorLog& log);
+// order, its own escapes), as fast as the bytes can be looked at once and piece by piece: an
+// update need not build a document of the whole file, nor hold it. False at the first byte that
+// form does not allow (a file written or edited elsewhere), which the caller then reads the
+// general way; what was handed over until then is to be thrown away.
+bool ScanOwnVisitorLog(const ChunkReader& read, ScannedVisitorLog& log);
