@@ -79,9 +79,11 @@ ReadingPosition ReadPositionOf(const std::string& visitorLog) {
         const std::string tail = TailOf(visitorLog, file, start, size);
         const std::size_t at = tail.rfind(opening);
         const std::size_t end = at == std::string::npos ? at : tail.find("?>", at);
-        if (end != std::string::npos) {
-            std::optional<ReadingPosition> position = ReadPositionInstructionValue(
-                std::string_view(tail).substr(at + opening.size(), end - at - opening.size()));
+        if (end != std::string::npos || (at != std::string::npos && start == 0)) {
+            std::optional<ReadingPosition> position;
+            if (end != std::string::npos)
+                position = ReadPositionInstructionValue(
+                    std::string_view(tail).substr(at + opening.size(), end - at - opening.size()));
             if (!position)
                 throw CConvertError("the reading position in visitor log '" + visitorLog +
                                     "' is damaged; convert afresh with --update to start a new "
