@@ -28,10 +28,15 @@ public:
     // CallAndWait, orders what the called method did before the worker goes on. (Qt deletes a
     // called functor on the worker's side, so the pairing cannot live in one.)
     void CallReturned();
+    // The other way round: the called method begins with this acquire, paired with a release in
+    // CallAndWait, so that what the worker wrote before the call (its argument lives on the
+    // worker's stack) is ordered before the method reads it.
+    void CallArrived() const;
 
     void SetGate(Gate gate) { m_gate = std::move(gate); }
 
 private:
     Gate m_gate;
     std::atomic<unsigned> m_nCallsReturned{0};
+    std::atomic<unsigned> m_nCallsMade{0};
 };

@@ -203,12 +203,14 @@ void CConverterDlg::CompleteConversion(const SaveOutcome& outcome) {
 }
 
 void CConverterDlg::BeginSave(const QString& /*outputPath*/) {
+    m_job.CallArrived();
     EnterCompletion();
     m_bSaveConfirmed = !m_job.IsStopRequested();
     m_job.CallReturned();
 }
 
 void CConverterDlg::AskReplaceNonVisitorLog(const QString& outputPath) {
+    m_job.CallArrived();
     EnterCompletion();
     // Closing the window answers No: nothing is written.
     m_bSaveConfirmed =
@@ -224,6 +226,7 @@ void CConverterDlg::EnterCompletion() {
 }
 
 void CConverterDlg::ReportConversionDone(const QString& outputPath) {
+    m_job.CallArrived();
     if (!m_job.IsStopRequested()) {
         if (m_pendingTotals.size() == 3)
             SetTotals(m_pendingTotals[0], m_pendingTotals[1], m_pendingTotals[2]);
