@@ -17,6 +17,12 @@ void CVisitorAgents::AddVisit(std::string_view agent, std::string_view firstPath
     Count(m_systems, classes.os.family);
 }
 
+void CVisitorAgents::Reset() {
+    m_visits = m_robotVisits = m_unidentifiedVisits = 0;
+    m_browsers.clear();
+    m_systems.clear();
+}
+
 RobotVerdict CVisitorAgents::Robot() const {
     if (m_robotVisits == 0)
         return RobotVerdict::No;

@@ -22,10 +22,13 @@ public:
     explicit CVisitorAgents(CAgentClassifier& classifier) : m_classifier(classifier) {}
 
     void AddVisit(std::string_view agent, std::string_view firstPath);
+    // Forget the visits added, for the next visitor.
+    void Reset();
 
     RobotVerdict Robot() const;
     // The browser family of most of its visits; ties go to the one seen first. Visits whose
     // browser the data set does not know count for none; "Other" when no visit's is known.
+    // The families' texts live as long as the classifier.
     std::string_view Browser() const { return MostFrequent(m_browsers); }
     // The same for the operating system.
     std::string_view Os() const { return MostFrequent(m_systems); }
@@ -35,8 +38,9 @@ public:
     std::size_t UnidentifiedVisits() const { return m_unidentifiedVisits; }
 
 private:
-    // Families with their counts, in the order first seen: a visitor has few.
-    using FamilyTally = std::vector<std::pair<std::string, std::size_t>>;
+    // Families with their counts, in the order first seen: a visitor has few. The texts are
+    // the classifier's.
+    using FamilyTally = std::vector<std::pair<std::string_view, std::size_t>>;
 
     static void Count(FamilyTally& tally, std::string_view family);
     static std::string_view MostFrequent(const FamilyTally& tally);

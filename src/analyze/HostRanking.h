@@ -7,7 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "analyze/VisitorLogOverview.h"
+#include <string>
+
+// A host with one of its counts.
+struct HostCount {
+    std::string host;
+    std::uint64_t count = 0;
+
+    bool operator==(const HostCount&) const = default;
+};
 
 // The hosts with the largest counts among those offered, at most `size` of them, largest
 // first. A host offered later goes after every earlier one with the same count, so ties keep

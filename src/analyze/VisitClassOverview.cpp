@@ -35,6 +35,15 @@ void CVisitClassTally::AddVisit(std::string_view agent, std::string_view firstPa
     }
 }
 
+void CVisitClassTally::Restart() {
+    m_country.clear();
+    m_overview = {};
+    m_browsers = {};
+    m_systems = {};
+    m_robots = {};
+    m_countryNames = {};
+}
+
 VisitClassOverview CVisitClassTally::Take() && {
     m_overview.topBrowsers = m_browsers.Top();
     m_overview.topSystems = m_systems.Top();

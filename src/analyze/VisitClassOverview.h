@@ -50,6 +50,8 @@ public:
     void StartVisitor(const std::string& host);
     void AddVisit(std::string_view agent, std::string_view firstPath);
     VisitClassOverview Take() &&;
+    // Forget the visits counted: the file is read again.
+    void Restart();
 
 private:
     // Counts by name, kept in the order first seen, so that ties rank in file order.

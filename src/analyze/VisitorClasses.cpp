@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "analyze/ChildText.h"
 
 std::string_view RobotVerdictName(RobotVerdict verdict) {
     switch (verdict) {
@@ -28,27 +27,17 @@ std::string_view VisitKindName(VisitKind kind) {
     return "person";
 }
 
-VisitorClasses CVisitorClassifier::Classify(CXmlCursor& cursor) {
-    CVisitorAgents agents(m_agents);
-    const std::string host = cursor.GetAttribute("host");
-    // The caller reads the visitor on from where it stood.
-    const CXmlCursor::Position onVisitor = cursor.GetPosition();
-    cursor.StepInto();
-    while (cursor.FindElement("visits")) {
-        cursor.StepInto();
-        while (cursor.FindElement("visit")) {
-            cursor.StepInto();
-            const CXmlCursor::Position start = cursor.GetPosition();
-            const std::string request = ChildText(cursor, start, "request");
-            const std::string agent = ChildText(cursor, start, "agent");
-            agents.AddVisit(agent, request);
-            cursor.SetPosition(start);
-            cursor.StepOut();
-        }
-        cursor.StepOut();
-    }
-    cursor.SetPosition(onVisitor);
-    return {agents.Robot(), Kept(agents.Browser()), Kept(agents.Os()), CountryOf(host)};
+void CVisitorClassifier::StartVisitor(std::string_view host) {
+    m_host = host;
+    m_visitor.Reset();
+}
+
+void CVisitorClassifier::AddVisit(std::string_view agent, std::string_view firstPath) {
+    m_visitor.AddVisit(agent, firstPath);
+}
+
+VisitorClasses CVisitorClassifier::FinishVisitor() {
+    return {m_visitor.Robot(), m_visitor.Browser(), m_visitor.Os(), CountryOf(m_host)};
 }
 
 const Country* CVisitorClassifier::CountryOf(const std::string& host) {
@@ -64,8 +53,4 @@ const Country* CVisitorClassifier::CountryOf(const std::string& host) {
                             : &m_distinctCountries.emplace_back(*country);
     }
     return known->second;
-}
-
-std::string_view CVisitorClassifier::Kept(std::string_view family) {
-    return *m_families.emplace(family).first;
 }

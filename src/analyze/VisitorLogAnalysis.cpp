@@ -1,54 +1,57 @@
 #include "analyze/VisitorLogAnalysis.h"
 
-#include "analyze/NotVisitorLogReason.h"
+void CSummaryGatherer::OnTotals(std::string_view visitors, std::string_view pages,
+                                std::string_view kilobytes) {
+    m_summary.totalVisitors = visitors;
+    m_summary.totalPages = pages;
+    m_summary.totalKB = kilobytes;
+}
 
-namespace {
+void CSummaryGatherer::OnVisitor(std::string_view host, std::string_view visits,
+                                 std::string_view pages, std::string_view bytes) {
+    FinishVisitor();
+    m_summary.rows.push_back(
+        {std::string(host), std::string(visits), std::string(pages), std::string(bytes), {}});
+    m_bFirstVisitSeen = false;
+    if (m_classifier)
+        m_classifier->StartVisitor(host);
+}
 
-// dataroot, visitor, visits, visit: the analysis reads nothing below a visit's attributes, and
-// the elements inside the visits are most of a visitor log.
-constexpr std::size_t kDeepestLevelRead = 4;
-// The requests and agents of the visits as well, with their text.
-constexpr std::size_t kDeepestLevelClassified = 6;
+void CSummaryGatherer::OnVisit(const VisitSeen& visit) {
+    // Only the first visit of the first visits element gives the row its date.
+    if (!m_bFirstVisitSeen && visit.inFirstVisits)
+        m_summary.rows.back().firstVisit = visit.date;
+    m_bFirstVisitSeen = true;
+    if (m_classifier)
+        m_classifier->AddVisit(visit.agent, visit.request);
+}
 
-} // namespace
+void CSummaryGatherer::Restart() {
+    m_summary = {};
+    m_bFirstVisitSeen = false;
+}
+
+void CSummaryGatherer::FinishVisitor() {
+    if (m_classifier && m_summary.classes.size() < m_summary.rows.size())
+        m_summary.classes.push_back(m_classifier->FinishVisitor());
+}
+
+VisitorLogSummary CSummaryGatherer::Take(const VisitorLogReading& reading) && {
+    if (reading.outcome != VisitorLogOutcome::Loaded) {
+        VisitorLogSummary failed;
+        failed.outcome = reading.outcome;
+        failed.error = reading.error;
+        return failed;
+    }
+    FinishVisitor();
+    m_summary.outcome = VisitorLogOutcome::Loaded;
+    return std::move(m_summary);
+}
 
 VisitorLogSummary AnalyzeVisitorLog(CXmlCursor& cursor, const std::string& path,
                                     CVisitorClassifier* classifier) {
-    VisitorLogSummary summary;
-    if (!cursor.LoadFileOutline(path, classifier ? kDeepestLevelClassified : kDeepestLevelRead)) {
-        summary.outcome = VisitorLogSummary::Outcome::LoadFailed;
-        summary.error = cursor.GetParseError();
-        return summary;
-    }
-    cursor.Rewind();
-    if (!cursor.FindElement("dataroot")) {
-        summary.outcome = VisitorLogSummary::Outcome::NoDataroot;
-        summary.error = NotVisitorLogReason(cursor);
-        return summary;
-    }
-    summary.outcome = VisitorLogSummary::Outcome::Loaded;
-    summary.totalVisitors = cursor.GetAttribute("totalvisitors");
-    summary.totalPages = cursor.GetAttribute("totalpages");
-    summary.totalKB = cursor.GetAttribute("totalKB");
-
-    cursor.StepInto();
-    while (cursor.FindElement("visitor")) {
-        VisitorRow& row = summary.rows.emplace_back();
-        row.host = cursor.GetAttribute("host");
-        row.visits = cursor.GetAttribute("visits");
-        row.pages = cursor.GetAttribute("pages");
-        row.bytes = cursor.GetAttribute("bytes");
-        if (classifier)
-            summary.classes.push_back(classifier->Classify(cursor));
-        cursor.StepInto();
-        if (cursor.FindElement("visits")) {
-            cursor.StepInto();
-            // Only the first visit of the first visits element is looked at.
-            if (cursor.FindElement("visit"))
-                row.firstVisit = cursor.GetAttribute("date");
-            cursor.StepOut();
-        }
-        cursor.StepOut();
-    }
-    return summary;
+    CSummaryGatherer gatherer(classifier);
+    const VisitorLogReading reading =
+        ReadVisitorLog(cursor, path, gatherer.ContentNeeded(), gatherer);
+    return std::move(gatherer).Take(reading);
 }

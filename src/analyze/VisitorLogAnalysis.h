@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analyze/VisitorClasses.h"
+#include "analyze/VisitorLogReading.h"
 #include "xml/XmlCursor.h"
 
 // One visitor of a visitor log, every value exactly as its attribute text stands in the file.
@@ -19,11 +20,7 @@ struct VisitorRow {
 };
 
 struct VisitorLogSummary {
-    enum class Outcome {
-        Loaded,     // totals and rows read
-        LoadFailed, // the file could not be read or parsed
-        NoDataroot, // well-formed, but no top-level dataroot element
-    };
+    using Outcome = VisitorLogOutcome;
     Outcome outcome = Outcome::LoadFailed;
     std::string error; // why it was not Loaded, without the path
     std::string totalVisitors;
@@ -45,7 +42,37 @@ inline std::array<std::string_view, kVisitorColumnCount> VisitorCells(const Visi
     return {row.host, row.visits, row.pages, row.bytes, row.firstVisit};
 }
 
-// Load the visitor log at path into cursor and read its totals and one row per visitor element.
-// With a classifier, also the classes of each visitor, for which the file is loaded deeper.
+// Gathers the summary as a visitor log is read; with a classifier, also the classes of each
+// visitor, for which the visits' requests and agents must be read.
+class CSummaryGatherer : public CVisitorLogListener {
+public:
+    explicit CSummaryGatherer(CVisitorClassifier* classifier = nullptr)
+        : m_classifier(classifier) {}
+
+    VisitContent ContentNeeded() const {
+        return m_classifier ? VisitContent::RequestAndAgent : VisitContent::DateOnly;
+    }
+
+    void OnTotals(std::string_view visitors, std::string_view pages,
+                  std::string_view kilobytes) override;
+    void OnVisitor(std::string_view host, std::string_view visits, std::string_view pages,
+                   std::string_view bytes) override;
+    void OnVisit(const VisitSeen& visit) override;
+    void Restart() override;
+
+    // The summary of a reading that ended as reading tells.
+    VisitorLogSummary Take(const VisitorLogReading& reading) &&;
+
+private:
+    void FinishVisitor();
+
+    VisitorLogSummary m_summary;
+    CVisitorClassifier* m_classifier;
+    bool m_bFirstVisitSeen = false;
+};
+
+// The totals of the visitor log at path and one row per visitor element, read through cursor as
+// ReadVisitorLog reads. With a classifier, also the classes of each visitor, for which the
+// visits' requests and agents are read as well.
 VisitorLogSummary AnalyzeVisitorLog(CXmlCursor& cursor, const std::string& path,
                                     CVisitorClassifier* classifier = nullptr);

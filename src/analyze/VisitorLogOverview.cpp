@@ -2,21 +2,11 @@
 
 #include <algorithm>
 #include <optional>
-#include <unordered_map>
 
-#include "analyze/ChildText.h"
-#include "analyze/HostRanking.h"
-#include "analyze/NotVisitorLogReason.h"
 #include "analyze/VisitDate.h"
-#include "analyze/VisitorLogAnalysis.h"
 #include "text/ScanText.h"
 
 namespace {
-
-// dataroot, visitor, visits, visit: the dates are attributes of the visits.
-constexpr std::size_t kDeepestLevelRead = 4;
-// The requests and agents of the visits as well, with their text.
-constexpr std::size_t kDeepestLevelClassified = 6;
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 
@@ -42,101 +32,74 @@ std::uint64_t ReadCount(std::string_view text) {
     return static_cast<std::uint64_t>(std::max<std::int64_t>(scan::AsciiToInteger(text), 0));
 }
 
-// Visits per day gathered in any order, laid out day by day at the end.
-class CDayTally {
-public:
-    void Add(std::int64_t day) { ++m_visits[day]; }
-
-    void LayOut(VisitorLogOverview& overview) const {
-        if (m_visits.empty())
-            return;
-        const auto [first, last] =
-            std::minmax_element(m_visits.begin(), m_visits.end(),
-                                [](const auto& a, const auto& b) { return a.first < b.first; });
-        overview.firstDay = first->first;
-        overview.visitsPerDay.assign(static_cast<std::size_t>(last->first - first->first + 1), 0);
-        for (const auto& [day, visits] : m_visits)
-            overview.visitsPerDay[static_cast<std::size_t>(day - overview.firstDay)] = visits;
-    }
-
-private:
-    std::unordered_map<std::int64_t, std::uint64_t> m_visits;
-};
-
-// Who made the visit the cursor stands on; the cursor is left there.
-void TallyVisit(CXmlCursor& cursor, CVisitClassTally& classes) {
-    cursor.StepInto();
-    const CXmlCursor::Position start = cursor.GetPosition();
-    const std::string request = ChildText(cursor, start, "request");
-    const std::string agent = ChildText(cursor, start, "agent");
-    classes.AddVisit(agent, request);
-    cursor.SetPosition(start);
-    cursor.StepOut();
-}
-
-// The visit elements of every visits element of the visitor the cursor stands on.
-void ReadVisits(CXmlCursor& cursor, VisitorLogOverview& overview, CDayTally& days,
-                CVisitClassTally* classes) {
-    cursor.StepInto();
-    while (cursor.FindElement("visits")) {
-        cursor.StepInto();
-        while (cursor.FindElement("visit")) {
-            ++overview.visits;
-            const auto time = ReadWallTime(cursor.GetAttribute("date"));
-            if (classes)
-                TallyVisit(cursor, *classes);
-            if (!time) {
-                ++overview.unreadableDates;
-                continue;
-            }
-            ++overview.visitsPerHour[static_cast<std::size_t>(time->hour)];
-            days.Add(time->day);
-        }
-        cursor.StepOut();
-    }
-    cursor.StepOut();
-}
-
 } // namespace
+
+void COverviewGatherer::OnTotals(std::string_view visitors, std::string_view pages,
+                                 std::string_view kilobytes) {
+    m_overview.totalVisitors = visitors;
+    m_overview.totalPages = pages;
+    m_overview.totalKB = kilobytes;
+}
+
+void COverviewGatherer::OnVisitor(std::string_view host, std::string_view, std::string_view pages,
+                                  std::string_view bytes) {
+    ++m_overview.hosts;
+    m_byBytes.Offer(host, ReadCount(bytes));
+    m_byPages.Offer(host, ReadCount(pages));
+    if (m_classes)
+        m_classes->StartVisitor(std::string(host));
+}
+
+void COverviewGatherer::OnVisit(const VisitSeen& visit) {
+    ++m_overview.visits;
+    if (m_classes)
+        m_classes->AddVisit(visit.agent, visit.request);
+    const auto time = ReadWallTime(visit.date);
+    if (!time) {
+        ++m_overview.unreadableDates;
+        return;
+    }
+    ++m_overview.visitsPerHour[static_cast<std::size_t>(time->hour)];
+    ++m_visitsByDay[time->day];
+}
+
+void COverviewGatherer::Restart() {
+    m_overview = {};
+    m_visitsByDay.clear();
+    m_byBytes = CHostRanking(kTopHostsShown);
+    m_byPages = CHostRanking(kTopHostsShown);
+    if (m_classes)
+        m_classes->Restart();
+}
+
+VisitorLogOverview COverviewGatherer::Take() && {
+    if (!m_visitsByDay.empty()) {
+        const auto [first, last] =
+            std::minmax_element(m_visitsByDay.begin(), m_visitsByDay.end(),
+                                [](const auto& a, const auto& b) { return a.first < b.first; });
+        m_overview.firstDay = first->first;
+        m_overview.visitsPerDay.assign(static_cast<std::size_t>(last->first - first->first + 1),
+                                       0);
+        for (const auto& [day, visits] : m_visitsByDay)
+            m_overview.visitsPerDay[static_cast<std::size_t>(day - m_overview.firstDay)] = visits;
+    }
+    m_overview.topByBytes = std::move(m_byBytes).Take();
+    m_overview.topByPages = std::move(m_byPages).Take();
+    if (m_classes)
+        m_overview.classes = std::move(*m_classes).Take();
+    return std::move(m_overview);
+}
 
 VisitorLogOverviewResult ReadVisitorLogOverview(CXmlCursor& cursor, const std::string& path,
                                                 CVisitClassTally* classes) {
     VisitorLogOverviewResult result;
-    if (!cursor.LoadFileOutline(path, classes ? kDeepestLevelClassified : kDeepestLevelRead)) {
-        result.error = cursor.GetParseError();
+    COverviewGatherer gatherer(classes);
+    const VisitorLogReading reading =
+        ReadVisitorLog(cursor, path, gatherer.ContentNeeded(), gatherer);
+    if (reading.outcome != VisitorLogOutcome::Loaded) {
+        result.error = reading.error;
         return result;
     }
-    cursor.Rewind();
-    if (!cursor.FindElement("dataroot")) {
-        result.error = NotVisitorLogReason(cursor);
-        return result;
-    }
-    result.overview = GatherVisitorLogOverview(cursor, classes);
+    result.overview = std::move(gatherer).Take();
     return result;
-}
-
-VisitorLogOverview GatherVisitorLogOverview(CXmlCursor& cursor, CVisitClassTally* classes) {
-    VisitorLogOverview overview;
-    overview.totalVisitors = cursor.GetAttribute("totalvisitors");
-    overview.totalPages = cursor.GetAttribute("totalpages");
-    overview.totalKB = cursor.GetAttribute("totalKB");
-    CDayTally days;
-    CHostRanking byBytes(kTopHostsShown);
-    CHostRanking byPages(kTopHostsShown);
-    cursor.StepInto();
-    while (cursor.FindElement("visitor")) {
-        ++overview.hosts;
-        const std::string host = cursor.GetAttribute("host");
-        byBytes.Offer(host, ReadCount(cursor.GetAttribute("bytes")));
-        byPages.Offer(host, ReadCount(cursor.GetAttribute("pages")));
-        if (classes)
-            classes->StartVisitor(host);
-        ReadVisits(cursor, overview, days, classes);
-    }
-    days.LayOut(overview);
-    overview.topByBytes = std::move(byBytes).Take();
-    overview.topByPages = std::move(byPages).Take();
-    if (classes)
-        overview.classes = std::move(*classes).Take();
-    return overview;
 }

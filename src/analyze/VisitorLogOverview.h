@@ -4,18 +4,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "analyze/HostRanking.h"
 #include "analyze/VisitClassOverview.h"
+#include "analyze/VisitorLogReading.h"
 #include "xml/XmlCursor.h"
-
-// A host with one of its counts.
-struct HostCount {
-    std::string host;
-    std::uint64_t count = 0;
-
-    bool operator==(const HostCount&) const = default;
-};
 
 // How many hosts each of the overview's rankings keeps.
 inline constexpr std::size_t kTopHostsShown = 10;
@@ -56,14 +51,34 @@ struct VisitorLogOverviewResult {
     std::string error; // why the file could not be read, without the path; "" when it was
 };
 
-// Load the visitor log at path into cursor (outline only: nothing below a visit's attributes)
-// and gather its overview in one pass over the visitors. With a tally, also who made the
-// visits, for which each visit's request and agent are loaded as well.
+// Gathers a visitor log's overview in one pass over its visitors, as it is read; with a tally,
+// also who made the visits, for which the visits' requests and agents must be read.
+class COverviewGatherer : public CVisitorLogListener {
+public:
+    explicit COverviewGatherer(CVisitClassTally* classes = nullptr) : m_classes(classes) {}
+
+    VisitContent ContentNeeded() const {
+        return m_classes ? VisitContent::RequestAndAgent : VisitContent::DateOnly;
+    }
+
+    void OnTotals(std::string_view visitors, std::string_view pages,
+                  std::string_view kilobytes) override;
+    void OnVisitor(std::string_view host, std::string_view visits, std::string_view pages,
+                   std::string_view bytes) override;
+    void OnVisit(const VisitSeen& visit) override;
+    void Restart() override;
+
+    VisitorLogOverview Take() &&;
+
+private:
+    CVisitClassTally* m_classes;
+    VisitorLogOverview m_overview;
+    // Visits by day, gathered in any order and laid out day by day at the end.
+    std::unordered_map<std::int64_t, std::uint64_t> m_visitsByDay;
+    CHostRanking m_byBytes{kTopHostsShown};
+    CHostRanking m_byPages{kTopHostsShown};
+};
+
+// The overview of the visitor log at path, read through cursor as ReadVisitorLog reads.
 VisitorLogOverviewResult ReadVisitorLogOverview(CXmlCursor& cursor, const std::string& path,
                                                 CVisitClassTally* classes = nullptr);
-
-// The overview of the visitor log loaded into cursor (in outline to the visits' level or deeper,
-// to the visits' content with a tally), which stands on its dataroot element: for a reader that
-// needs more of the file than this, so that it is loaded once.
-VisitorLogOverview GatherVisitorLogOverview(CXmlCursor& cursor,
-                                            CVisitClassTally* classes = nullptr);

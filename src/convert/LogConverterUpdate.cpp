@@ -227,16 +227,6 @@ void CLogConverter::LoadEarlierVisitors(const std::string& visitorLog) {
 }
 
 bool CLogConverter::ScanEarlierVisitors(const std::string& visitorLog) {
-    const int fd = ::open(visitorLog.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const CFileDescriptor file(fd);
-    bool failed = false;
-    const ChunkReader read = [&](char* out, std::size_t size) -> std::size_t {
-        const ssize_t got = ReadSome(file.Get(), out, size);
-        failed = failed || got < 0;
-        return got > 0 ? static_cast<std::size_t>(got) : 0;
-    };
     ScannedVisitorLog log;
     log.onVisitor = [this](std::string_view host, std::int64_t visits, std::int64_t pages,
                            std::int64_t bytes) {
@@ -247,7 +237,7 @@ bool CLogConverter::ScanEarlierVisitors(const std::string& visitorLog) {
         return n;
     };
     log.onVisit = [this](std::size_t n, const CLogRecord& visit) { m_visitors.AddVisit(n, visit); };
-    if (!ScanOwnVisitorLog(read, log) || failed)
+    if (!ScanOwnVisitorLogFile(visitorLog, log))
         return false;
     m_nTotalVisits = log.totalVisits;
     m_nTotalPages = log.totalPages;

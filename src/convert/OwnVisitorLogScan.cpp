@@ -1,8 +1,14 @@
 #include "convert/OwnVisitorLogScan.h"
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <string>
+
+#include "files/FileDescriptor.h"
 
 namespace {
 
@@ -24,7 +30,7 @@ public:
     bool Text(char stop, std::string& out) {
         out.clear();
         while (true) {
-            const std::size_t special = m_rest.find_first_of(stop == '"' ? "\"&<" : "<&");
+            const std::size_t special = FindSpecial(stop);
             if (special == std::string_view::npos)
                 return false;
             out.append(m_rest.substr(0, special));
@@ -62,12 +68,32 @@ public:
         return true;
     }
 
+    // Only the form the writer gives a count: digits without a sign or a leading zero, so that
+    // the number written again is the text read, byte for byte.
     static bool Number(std::string_view text, std::int64_t& value) {
+        if (text.empty() || text.front() == '-' || (text.front() == '0' && text.size() > 1))
+            return false;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        return !text.empty() && error == std::errc() && end == text.data() + text.size();
+        return error == std::errc() && end == text.data() + text.size();
     }
 
 private:
+    // Where the text up to stop ends or an escape begins; in an attribute a '<' too, which ends
+    // the form. Each character is searched for apart, by memchr: std::find_first_of would call
+    // memchr once for every byte of the text.
+    std::size_t FindSpecial(char stop) const {
+        std::size_t end = Find(stop, m_rest.size());
+        end = Find('&', end);
+        return stop == '"' ? Find('<', end) : end;
+    }
+    // The first c before limit, else limit; npos for a limit at the end of the text.
+    std::size_t Find(char c, std::size_t limit) const {
+        const void* at = std::memchr(m_rest.data(), c, std::min(limit, m_rest.size()));
+        if (at)
+            return static_cast<std::size_t>(static_cast<const char*>(at) - m_rest.data());
+        return limit >= m_rest.size() ? std::string_view::npos : limit;
+    }
+
     // The escapes the writer makes: the four named ones and controls as decimal references.
     bool Escape(std::string& out) {
         for (const auto& [name, c] :
@@ -218,5 +244,24 @@ bool ScanOwnVisitorLog(const ChunkReader& read, ScannedVisitorLog& log) {
     CScanner tail(window.Rest());
     if (tail.Skip("<?tallyvane-position ") && !tail.SkipPast("?>"))
         return false;
-    return tail.Skip("</dataroot>");
+    if (!tail.Skip("</dataroot>"))
+        return false;
+    // Only the line end the writer puts after the root; anything else is for the general reader
+    // to judge.
+    tail.Skip("\n");
+    return tail.Rest().empty();
+}
+
+bool ScanOwnVisitorLogFile(const std::string& path, ScannedVisitorLog& log) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const CFileDescriptor file(fd);
+    bool failed = false;
+    const ChunkReader read = [&](char* out, std::size_t size) -> std::size_t {
+        const ssize_t got = ReadSome(file.Get(), out, size);
+        failed = failed || got < 0;
+        return got > 0 ? static_cast<std::size_t>(got) : 0;
+    };
+    return ScanOwnVisitorLog(read, log) && !failed;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "logline/LogRecord.h"
@@ -27,3 +28,7 @@ using ChunkReader = std::function<std::size_t(char* out, std::size_t size)>;
 // form does not allow (a file written or edited elsewhere), which the caller then reads the
 // general way; what was handed over until then is to be thrown away.
 bool ScanOwnVisitorLog(const ChunkReader& read, ScannedVisitorLog& log);
+
+// The same for the file at path; false also when it cannot be opened or read, which the general
+// reader then reports.
+bool ScanOwnVisitorLogFile(const std::string& path, ScannedVisitorLog& log);

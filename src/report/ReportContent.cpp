@@ -19,16 +19,18 @@ std::string DefaultReportTitle(const std::string& path, const VisitorLogOverview
 
 ReportContentResult ReadReportContent(CXmlCursor& cursor, const ReportRequest& request) {
     ReportContentResult result;
-    VisitorLogSummary summary = AnalyzeVisitorLog(cursor, request.visitorLog);
+    // The rows and the overview from one reading of the file.
+    CSummaryGatherer rows;
+    COverviewGatherer charts;
+    CListenerPair both(rows, charts);
+    const VisitorLogReading reading =
+        ReadVisitorLog(cursor, request.visitorLog, VisitContent::DateOnly, both);
+    VisitorLogSummary summary = std::move(rows).Take(reading);
     if (summary.outcome != VisitorLogSummary::Outcome::Loaded) {
         result.error = summary.error;
         return result;
     }
-    // The rows were read from the document the cursor still holds: the overview reads it again
-    // rather than the file.
-    cursor.Rewind();
-    cursor.FindElement("dataroot");
-    const VisitorLogOverview overview = GatherVisitorLogOverview(cursor);
+    const VisitorLogOverview overview = std::move(charts).Take();
 
     ReportContent& content = result.content;
     content.title =
