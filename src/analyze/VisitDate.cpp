@@ -55,3 +55,25 @@ std::optional<std::int64_t> CVisitInstantReader::Read(std::string_view date) {
         return instant;
     return ReadVisitDate(date) ? instant : std::nullopt;
 }
+
+std::optional<WallTime> CWallTimeReader::Read(std::string_view date) {
+    // The day and the time's fields are read apart, and the zone does not move a wall time:
+    // the day of a date that begins like the last one is that one's.
+    constexpr std::size_t kDayLength = 12; // "01/Mar/2024:"
+    constexpr std::int64_t kSecondsPerDay = 86400;
+    const std::optional<std::int64_t> timeOfDay = UsualTimeOfDay(date);
+    if (timeOfDay && !m_day.empty() && date.starts_with(m_day) && HasReadableZone(date))
+        return WallTime{static_cast<int>(*timeOfDay / 3600), m_dayNumber};
+    const auto zoned = ReadVisitDate(date);
+    if (!zoned)
+        return std::nullopt;
+    // The seconds of the wall time read as if it were UTC: their day is the day written.
+    const std::int64_t seconds = zoned->time.SecondsSinceEpoch();
+    const WallTime wall{zoned->time.hour,
+                        seconds / kSecondsPerDay - (seconds % kSecondsPerDay < 0 ? 1 : 0)};
+    if (timeOfDay) {
+        m_day = date.substr(0, kDayLength);
+        m_dayNumber = wall.day;
+    }
+    return wall;
+}

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "logtime/LocalTime.h"
@@ -22,4 +23,22 @@ public:
 
 private:
     CLogInstantReader m_instants;
+};
+
+// The hour and the day (counted from 1970-01-01 as day 0) of a visit's date as its clock wrote
+// it, for dates ReadVisitDate reads.
+struct WallTime {
+    int hour;
+    std::int64_t day;
+};
+
+// WallTime for dates read one after the other: a usual date on the day of the last one read in
+// full costs only its hour.
+class CWallTimeReader {
+public:
+    std::optional<WallTime> Read(std::string_view date);
+
+private:
+    std::string m_day; // "01/Mar/2024:" of the last usual date read in full
+    std::int64_t m_dayNumber = 0;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 std::string_view RobotVerdictName(RobotVerdict verdict) {
     switch (verdict) {
     case RobotVerdict::Yes:

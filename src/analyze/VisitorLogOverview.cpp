@@ -1,30 +1,10 @@
 #include "analyze/VisitorLogOverview.h"
 
 #include <algorithm>
-#include <optional>
 
-#include "analyze/VisitDate.h"
 #include "text/ScanText.h"
 
 namespace {
-
-constexpr std::int64_t kSecondsPerDay = 86400;
-
-// The hour and the day (from 1970-01-01) of a date as its clock wrote it.
-struct WallTime {
-    int hour;
-    std::int64_t day;
-};
-
-std::optional<WallTime> ReadWallTime(std::string_view date) {
-    const auto zoned = ReadVisitDate(date);
-    if (!zoned)
-        return std::nullopt;
-    // The seconds of the wall time read as if it were UTC: their day is the day written.
-    const std::int64_t seconds = zoned->time.SecondsSinceEpoch();
-    const std::int64_t day = seconds / kSecondsPerDay - (seconds % kSecondsPerDay < 0 ? 1 : 0);
-    return WallTime{zoned->time.hour, day};
-}
 
 // A count as a visitor's attribute holds it, read by the C library's atoi rule; a negative
 // one counts as none.
@@ -54,7 +34,7 @@ void COverviewGatherer::OnVisit(const VisitSeen& visit) {
     ++m_overview.visits;
     if (m_classes)
         m_classes->AddVisit(visit.agent, visit.request);
-    const auto time = ReadWallTime(visit.date);
+    const auto time = m_wallTimes.Read(visit.date);
     if (!time) {
         ++m_overview.unreadableDates;
         return;
@@ -78,8 +58,7 @@ VisitorLogOverview COverviewGatherer::Take() && {
             std::minmax_element(m_visitsByDay.begin(), m_visitsByDay.end(),
                                 [](const auto& a, const auto& b) { return a.first < b.first; });
         m_overview.firstDay = first->first;
-        m_overview.visitsPerDay.assign(static_cast<std::size_t>(last->first - first->first + 1),
-                                       0);
+        m_overview.visitsPerDay.assign(static_cast<std::size_t>(last->first - first->first + 1), 0);
         for (const auto& [day, visits] : m_visitsByDay)
             m_overview.visitsPerDay[static_cast<std::size_t>(day - m_overview.firstDay)] = visits;
     }

@@ -9,6 +9,7 @@
 
 #include "analyze/HostRanking.h"
 #include "analyze/VisitClassOverview.h"
+#include "analyze/VisitDate.h"
 #include "analyze/VisitorLogReading.h"
 #include "xml/XmlCursor.h"
 
@@ -77,6 +78,7 @@ private:
     std::unordered_map<std::int64_t, std::uint64_t> m_visitsByDay;
     CHostRanking m_byBytes{kTopHostsShown};
     CHostRanking m_byPages{kTopHostsShown};
+    CWallTimeReader m_wallTimes;
 };
 
 // The overview of the visitor log at path, read through cursor as ReadVisitorLog reads.

@@ -115,8 +115,8 @@ VisitorLogReading WalkDocument(CXmlCursor& cursor, const std::string& path, Visi
 
 } // namespace
 
-VisitorLogReading ReadVisitorLog(CXmlCursor& cursor, const std::string& path,
-                                 VisitContent content, CVisitorLogListener& listener) {
+VisitorLogReading ReadVisitorLog(CXmlCursor& cursor, const std::string& path, VisitContent content,
+                                 CVisitorLogListener& listener) {
     if (ScanOwnForm(path, content, listener)) {
         cursor.InitDocument();
         return {VisitorLogOutcome::Loaded, {}};

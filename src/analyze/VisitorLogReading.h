@@ -83,5 +83,5 @@ struct VisitorLogReading {
 // Hands the visitor log at path to listener. A file in the exact form this program writes is
 // read piece by piece in one pass, holding only the visitor being read; any other is loaded
 // into cursor in outline, as deep as content needs, and walked. The cursor is left empty.
-VisitorLogReading ReadVisitorLog(CXmlCursor& cursor, const std::string& path,
-                                 VisitContent content, CVisitorLogListener& listener);
+VisitorLogReading ReadVisitorLog(CXmlCursor& cursor, const std::string& path, VisitContent content,
+                                 CVisitorLogListener& listener);

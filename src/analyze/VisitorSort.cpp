@@ -76,9 +76,12 @@ std::vector<SortKey> SortKeys(std::span<const std::string_view> cells, CellKind 
 
 CellKind KindOf(VisitorColumn column) {
     switch (column) {
-    case VisitorColumn::Host: return CellKind::Text;
-    case VisitorColumn::FirstVisit: return CellKind::Instant;
-    default: return CellKind::Number;
+    case VisitorColumn::Host:
+        return CellKind::Text;
+    case VisitorColumn::FirstVisit:
+        return CellKind::Instant;
+    default:
+        return CellKind::Number;
     }
 }
 
@@ -97,16 +100,24 @@ RowOrder FileOrder(std::size_t rowCount) {
 }
 
 RowOrder SortedCellOrder(std::span<const std::string_view> cells, CellKind kind,
-                         SortDirection direction) {
+                         SortDirection direction, std::size_t limit) {
     std::vector<SortKey> keys = SortKeys(cells, kind);
     const bool descending = direction == SortDirection::Descending;
-    // The position settles ties, which makes the unstable but faster std::sort stable.
-    std::sort(keys.begin(), keys.end(), [descending](const SortKey& a, const SortKey& b) {
+    // The position settles ties, which makes the unstable but faster sorts stable, and the
+    // first positions of a partial sort those of the whole.
+    const auto before = [descending](const SortKey& a, const SortKey& b) {
         const std::strong_ordering order = CompareKeys(a, b);
         if (order != 0)
             return descending ? order > 0 : order < 0;
         return a.row < b.row;
-    });
+    };
+    if (limit < keys.size()) {
+        std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(limit),
+                          keys.end(), before);
+        keys.resize(limit);
+    } else {
+        std::sort(keys.begin(), keys.end(), before);
+    }
     RowOrder order(keys.size());
     std::transform(keys.begin(), keys.end(), order.begin(),
                    [](const SortKey& key) { return key.row; });
@@ -114,10 +125,10 @@ RowOrder SortedCellOrder(std::span<const std::string_view> cells, CellKind kind,
 }
 
 RowOrder SortedRowOrder(std::span<const VisitorRow> rows, VisitorColumn column,
-                        SortDirection direction) {
+                        SortDirection direction, std::size_t limit) {
     std::vector<std::string_view> cells(rows.size());
     std::transform(rows.begin(), rows.end(), cells.begin(), [column](const VisitorRow& row) {
         return VisitorCells(row)[static_cast<std::size_t>(column)];
     });
-    return SortedCellOrder(cells, KindOf(column), direction);
+    return SortedCellOrder(cells, KindOf(column), direction, limit);
 }

@@ -15,6 +15,9 @@ enum class SortDirection { Ascending, Descending };
 // Positions in a vector of rows, in the order the rows are shown.
 using RowOrder = std::vector<std::size_t>;
 
+// No limit to the positions a sort gives.
+inline constexpr std::size_t kAllRows = static_cast<std::size_t>(-1);
+
 // The direction a first sort by column takes: the largest numbers first, as the heaviest hosts
 // are what a sort by visits, pages or bytes is for; hosts from A, first visits from the earliest.
 SortDirection DefaultSortDirection(VisitorColumn column);
@@ -31,10 +34,11 @@ enum class CellKind { Text, Number, Instant };
 // cell that is no number or no readable date, the empty one among them, comes before every
 // number or date in ascending order, and such cells compare as text among themselves. Equal
 // cells keep their order in both directions, so reversing a sort moves only cells that differ.
+// With a limit, only the first limit positions of that order.
 RowOrder SortedCellOrder(std::span<const std::string_view> cells, CellKind kind,
-                         SortDirection direction);
+                         SortDirection direction, std::size_t limit = kAllRows);
 
 // The positions of rows sorted by column, as SortedCellOrder has their cells of that column:
 // visits, pages and bytes as numbers, first visits as instants, hosts as text.
 RowOrder SortedRowOrder(std::span<const VisitorRow> rows, VisitorColumn column,
-                        SortDirection direction);
+                        SortDirection direction, std::size_t limit = kAllRows);

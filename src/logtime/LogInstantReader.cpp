@@ -17,8 +17,8 @@ int TwoDigits(std::string_view text, std::size_t at) {
     return (text[at] - '0') * 10 + (text[at + 1] - '0');
 }
 
-// The seconds into the day of a usual date's time, or nothing when it is not written the usual
-// way or is no time of day.
+} // namespace
+
 std::optional<std::int64_t> UsualTimeOfDay(std::string_view text) {
     if (text.size() != kUsualLength || text[kTimeAt - 1] != ':' || text[kTimeAt + 2] != ':' ||
         text[kTimeAt + 5] != ':' || text[kZoneAt - 1] != ' ')
@@ -33,6 +33,8 @@ std::optional<std::int64_t> UsualTimeOfDay(std::string_view text) {
         return std::nullopt;
     return hour * 3600 + minute * 60 + second;
 }
+
+namespace {
 
 bool SameDayAndZone(std::string_view text, std::string_view dayAndZone) {
     return dayAndZone.size() == kTimeAt + (kUsualLength - kZoneAt) &&

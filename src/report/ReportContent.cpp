@@ -38,9 +38,9 @@ ReportContentResult ReadReportContent(CXmlCursor& cursor, const ReportRequest& r
     content.totals = OverviewTotals(overview);
     content.series = OverviewSeriesOf(overview);
     content.visitorCount = summary.rows.size();
-    RowOrder order = SortedRowOrder(summary.rows, VisitorColumn::Visits, SortDirection::Descending);
-    if (request.rows && order.size() > *request.rows)
-        order.resize(*request.rows);
+    const RowOrder order =
+        SortedRowOrder(summary.rows, VisitorColumn::Visits, SortDirection::Descending,
+                       request.rows ? *request.rows : kAllRows);
     content.rows.reserve(order.size());
     for (const std::size_t row : order)
         content.rows.push_back(std::move(summary.rows[row]));

@@ -51,12 +51,13 @@ Read ReadFile(const std::filesystem::path& path, VisitContent content) {
 
 // A visitor log as the converter writes it, with text that needs every escape.
 std::string ConvertedVisitorLog(const TempDir& dir) {
-    WriteBytes(dir.File("access.log"),
-               "10.0.0.1 - - [10/Oct/2000:13:55:36 -0700] \"GET /a?x=1&y=<2> HTTP/1.0\" 200 2000 "
-               "\"-\" \"Mozilla/5.0 (X11; Linux x86_64; rv:120.0) Gecko/20100101 Firefox/120.0\"\n"
-               "10.0.0.2 - - [10/Oct/2000:13:56:00 -0700] \"GET /robots.txt HTTP/1.0\" 200 40 "
-               "\"-\" \"curl/8.0 'quoted' \\x01\"\n"
-               "10.0.0.1 - - [10/Oct/2000:15:00:00 -0700] \"GET / HTTP/1.0\" 200 1500 \"-\" \"\"\n");
+    WriteBytes(
+        dir.File("access.log"),
+        "10.0.0.1 - - [10/Oct/2000:13:55:36 -0700] \"GET /a?x=1&y=<2> HTTP/1.0\" 200 2000 "
+        "\"-\" \"Mozilla/5.0 (X11; Linux x86_64; rv:120.0) Gecko/20100101 Firefox/120.0\"\n"
+        "10.0.0.2 - - [10/Oct/2000:13:56:00 -0700] \"GET /robots.txt HTTP/1.0\" 200 40 "
+        "\"-\" \"curl/8.0 'quoted' \\x01\"\n"
+        "10.0.0.1 - - [10/Oct/2000:15:00:00 -0700] \"GET / HTTP/1.0\" 200 1500 \"-\" \"\"\n");
     RecordingOwner owner;
     CLogConverter converter(owner);
     owner.savePath = dir.File("visitors.xml").string();
