@@ -47,7 +47,18 @@ void PrintJsonString(std::ostream& out, std::string_view text) {
     if (!IsValidUtf8(text))
         text = ToXmlSafeText(text, storage);
     out << '"';
+    // Printable ASCII other than the quote and the backslash goes out as it is, a run at a time:
+    // a character at a time through the stream took most of a large file's output.
+    const auto plain = [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; };
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if (plain(text[i])) {
+            std::size_t end = i + 1;
+            while (end < text.size() && plain(text[end]))
+                ++end;
+            out.write(text.data() + i, static_cast<std::streamsize>(end - i));
+            i = end - 1;
+            continue;
+        }
         const char c = text[i];
         switch (c) {
         case '"': out << "\\\""; break;

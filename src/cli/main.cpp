@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "cli/VisitsCommand.h"
 
 int main(int argc, char** argv) {
+    // Standard output only through std::cout: kept in step with C's stdio, every write took a
+    // lock and a call of its own, most of the time of a large visitor log's rows.
+    std::ios::sync_with_stdio(false);
     CLI::App app{"Tallyvane condenses a web server's access log (Apache Combined Log Format, plain "
                  "or compressed with gzip, xz, bzip2 or zstd) into an XML visitor log, and shows "
                  "what a visitor log holds.",
