@@ -18,6 +18,10 @@
 #   BENCH_LIST_ROWS   rows of the visitor list whose sort and filter keystrokes are timed in the
 #                     window, offscreen, when the desktop program is built (default 500000)
 #   BENCH_AGENTS      distinct agents classified by the agent data set (default 20000; 0 skips it)
+#   BENCH_HOSTS       visitors of a visitor log whose analysis is timed in every format against
+#                     xmllint --stream, with its memory (default 1000000; 0 skips it)
+#   BENCH_PIPE_LINES  lines sent from the generator through a pipe into convert, timed per line
+#                     against 1,000,000 lines through the same pipe (default 100000000; 0 skips it)
 #
 # A missed target is reported, not fatal: the exit status is 0 unless a command fails.
 set -euo pipefail
@@ -29,7 +33,7 @@ die() {
 }
 
 usage() {
-    sed -n '7,20s/^# \{0,1\}//p' "$0" >&2
+    sed -n '7,25s/^# \{0,1\}//p' "$0" >&2
     exit 2
 }
 
@@ -159,8 +163,8 @@ median() { tr ' ' '\n' <<<"$1" | awk 'NF' | sort -g | awk '{ v[NR] = $1 } END {
     print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 maximum() { tr ' ' '\n' <<<"$1" | awk 'NF && $1 > m { m = $1 } END { print m + 0 }'; }
 
-LABELS=(wc convert update idle dst apache nginx vhost common w3c goaccess analyze classes xmllint
-    report)
+LABELS=(wc convert update idle dst apache nginx vhost common w3c goaccess analyze csv classes
+    xmllint report)
 # The desktop program's own Convert command, offscreen, when its driver was built (the target
 # tallyvane-bench builds it with the desktop program).
 DIALOG=$BUILD_DIR/src/app/tallyvane-dialog-convert
@@ -179,7 +183,8 @@ declare -A TITLE_OF=(
     [dialog]="dialog Convert (offscreen)"
     [goaccess]="goaccess (JSON report)"
     [analyze]="tallyvane-cli analyze"
-    [classes]="analyze --classes"
+    [csv]="analyze --format csv"
+    [classes]="analyze --classes --format csv"
     [xmllint]="xmllint --stream --noout"
     [report]="tallyvane-cli report"
     [extra]="extra: ${BENCH_EXTRA_CMD:-}"
@@ -189,6 +194,8 @@ if [[ -n ${BENCH_EXTRA_CMD:-} ]]; then
     export BENCH_LOG=$LOG BENCH_OUT=$EXTRA_DIR
 fi
 
+# The machine is shared: its load beside the figures tells how far to trust them.
+LOAD_BEFORE=$(cut -d' ' -f1-3 /proc/loadavg)
 cat "$LOG" >/dev/null # every command then reads from the page cache
 for ((round = 1; round <= ROUNDS; ++round)); do
     echo "bench: round $round of $ROUNDS" >&2
@@ -212,7 +219,8 @@ for ((round = 1; round <= ROUNDS; ++round)); do
         --no-progress --no-parsing-spinner -o "$JSON"
     # The visitor log just written, read back by the analysis and by the XML floor.
     timed analyze "$CLI" analyze "$XML"
-    timed classes "$CLI" analyze --classes "$XML"
+    timed csv "$CLI" analyze --format csv "$XML"
+    timed classes "$CLI" analyze --classes --format csv "$XML"
     timed xmllint xmllint --stream --noout "$XML"
     timed report "$CLI" report "$XML" "$REPORT"
     if [[ -x $DIALOG ]]; then
@@ -238,6 +246,7 @@ done
 LOG_MB=$(awk -v b="$(stat -c %s "$LOG")" 'BEGIN { printf "%.1f", b / 1048576 }')
 echo
 echo "Tallyvane benchmark: $LINES lines ($LOG_MB MiB), rounds: $ROUNDS, wall times are medians"
+echo "  load average (1, 5, 15 min) before: $LOAD_BEFORE; after: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores"
 printf '  %-28s %12s %16s\n' "command" "median s" "peak RSS KiB"
 for label in "${LABELS[@]}"; do
     printf '  %-28.28s %12.3f %16d\n' "${TITLE_OF[$label]}" "${MEDIAN_OF[$label]}" "${PEAK_OF[$label]}"
@@ -263,7 +272,6 @@ DST_VS_CONVERT=$(ratio "${MEDIAN_OF[dst]}" "${MEDIAN_OF[convert]}")
 GOACCESS_VS_CONVERT=$(ratio "${MEDIAN_OF[goaccess]}" "${MEDIAN_OF[convert]}")
 ANALYZE_VS_XMLLINT=$(ratio "${MEDIAN_OF[analyze]}" "${MEDIAN_OF[xmllint]}")
 REPORT_VS_ANALYZE=$(ratio "${MEDIAN_OF[report]}" "${MEDIAN_OF[analyze]}")
-CLASSES_VS_ANALYZE=$(ratio "${MEDIAN_OF[classes]}" "${MEDIAN_OF[analyze]}")
 REPORT_KIB=$(awk -v b="$(stat -c %s "$REPORT")" 'BEGIN { printf "%.0f", b / 1024 }')
 XML_KIB=$(awk -v b="$(stat -c %s "$XML")" 'BEGIN { printf "%.0f", b / 1024 }')
 ANALYZE_PEAK_VS_FILE=$(ratio "${PEAK_OF[analyze]}" "$XML_KIB")
@@ -275,7 +283,7 @@ echo "  visitor log: $XML_KIB KiB"
 echo
 printf '  %-34s %10s   %-18s %s\n' "figure" "value" "target" "result"
 row() { printf '  %-34s %10s   %-18s %s\n' "$1" "$2" "$3" "$4"; }
-row "convert time / wc -l time" "${CONVERT_VS_WC}x" "at most 10x" "$(verdict "$CONVERT_VS_WC" "<=" 10)"
+row "convert time / wc -l time" "${CONVERT_VS_WC}x" "at most 6x" "$(verdict "$CONVERT_VS_WC" "<=" 6)"
 row "update (last 1%) time / convert time" "${UPDATE_VS_CONVERT}x" "at most 0.5x" \
     "$(verdict "$UPDATE_VS_CONVERT" "<=" 0.5)"
 row "update peak RSS / convert peak RSS" "${UPDATE_PEAK_VS_CONVERT}x" "-" \
@@ -289,8 +297,8 @@ for format in apache nginx vhost common w3c; do
     row "${TITLE_OF[$format]} / convert" "${FORMAT_VS_CONVERT}x" "at most 1.3x" \
         "$(verdict "$FORMAT_VS_CONVERT" "<=" 1.3)"
 done
-row "goaccess time / convert time" "${GOACCESS_VS_CONVERT}x" "at least 25x" \
-    "$(verdict "$GOACCESS_VS_CONVERT" ">=" 25)"
+row "goaccess time / convert time" "${GOACCESS_VS_CONVERT}x" "at least 40x" \
+    "$(verdict "$GOACCESS_VS_CONVERT" ">=" 40)"
 row "convert peak bytes per visit" "$BYTES_PER_VISIT" "at most 600" "$(verdict "$BYTES_PER_VISIT" "<=" 600)"
 if [[ -x $DIALOG ]]; then
     DIALOG_VS_CONVERT=$(ratio "${MEDIAN_OF[dialog]}" "${MEDIAN_OF[convert]}")
@@ -301,9 +309,6 @@ row "analyze time / xmllint time" "${ANALYZE_VS_XMLLINT}x" "at most 1.0x" \
     "$(verdict "$ANALYZE_VS_XMLLINT" "<=" 1.0)"
 row "analyze peak memory / file size" "${ANALYZE_PEAK_VS_FILE}x" "at most 1.5x" \
     "$(verdict "$ANALYZE_PEAK_VS_FILE" "<=" 1.5)"
-# Each distinct agent and host classified once: the deeper reading of the visits costs more.
-row "analyze --classes time / analyze time" "${CLASSES_VS_ANALYZE}x" "at most 1.5x" \
-    "$(verdict "$CLASSES_VS_ANALYZE" "<=" 1.5)"
 # The report reads the same file once and writes a page of the top rows only.
 row "report time / analyze time" "${REPORT_VS_ANALYZE}x" "at most 1.5x" \
     "$(verdict "$REPORT_VS_ANALYZE" "<=" 1.5)"
@@ -394,4 +399,78 @@ if [[ $AGENTS != 0 ]]; then
     echo
     row "agent data set load seconds" "$AGENT_LOAD" "at most 0.1" "$(verdict "$AGENT_LOAD" "<=" 0.1)"
     row "distinct agents classified per s" "$AGENT_RATE" "-" "-"
+fi
+# Each distinct agent and host classified once: beyond the data set's one-time loading, the
+# classes cost the reading of each visit's request and agent. CSV both, so that the table's
+# three more columns do not count as reading.
+CLASSES_NET=$(awk -v c="${MEDIAN_OF[classes]}" -v l="${AGENT_LOAD:-0}" 'BEGIN { printf "%.6f", c - l }')
+CLASSES_VS_ANALYZE=$(ratio "$CLASSES_NET" "${MEDIAN_OF[csv]}")
+row "classes less data set load / csv" "${CLASSES_VS_ANALYZE}x" "at most 1.5x" \
+    "$(verdict "$CLASSES_VS_ANALYZE" "<=" 1.5)"
+
+# Analysis whatever the number of visitors: a visitor log where every visitor is a new host.
+HOSTS=${BENCH_HOSTS:-1000000}
+if [[ $HOSTS != 0 ]]; then
+    is_count "$HOSTS" || die "BENCH_HOSTS must be a whole number, not '$HOSTS'"
+    HOSTS_LOG=$WORK/access-$HOSTS-new-hosts.log
+    HOSTS_XML=$WORK/visitors-$HOSTS-hosts.xml
+    if [[ ! -s $HOSTS_XML || $GENERATOR -nt $HOSTS_XML ]]; then
+        echo "bench: a visitor log of $HOSTS hosts" >&2
+        "$GENERATOR" "$HOSTS_LOG.partial" "$HOSTS" --every-line-new-host
+        mv -f "$HOSTS_LOG.partial" "$HOSTS_LOG"
+        "$CLI" convert --quiet "$HOSTS_LOG" "$HOSTS_XML" >/dev/null
+    fi
+    cat "$HOSTS_XML" >/dev/null
+    for ((round = 1; round <= ROUNDS; ++round)); do
+        echo "bench: $HOSTS hosts, round $round of $ROUNDS" >&2
+        timed hxmllint xmllint --stream --noout "$HOSTS_XML"
+        for format in csv json table; do
+            timed "h$format" "$CLI" analyze --format "$format" "$HOSTS_XML"
+        done
+    done
+    HOSTS_MIB=$(awk -v b="$(stat -c %s "$HOSTS_XML")" 'BEGIN { printf "%.0f", b / 1048576 }')
+    # 100 MB and 64 bytes per visitor, in KiB.
+    HOSTS_PEAK_BUDGET=$(awk -v h="$HOSTS" 'BEGIN { printf "%.0f", (100e6 + 64 * h) / 1024 }')
+    HOSTS_XMLLINT=$(median "${SECONDS_OF[hxmllint]}")
+    echo
+    echo "  $HOSTS hosts: visitor log $HOSTS_MIB MiB, xmllint --stream $HOSTS_XMLLINT s"
+    for format in csv json table; do
+        HOSTS_SECONDS=$(median "${SECONDS_OF[h$format]}")
+        HOSTS_PEAK=$(maximum "${PEAK_KIB_OF[h$format]}")
+        HOSTS_RATIO=$(ratio "$HOSTS_SECONDS" "$HOSTS_XMLLINT")
+        row "analyze $format / xmllint, $HOSTS hosts" "${HOSTS_RATIO}x" "at most 0.7x" \
+            "$(verdict "$HOSTS_RATIO" "<=" 0.7) ($HOSTS_SECONDS s)"
+        row "analyze $format peak KiB" "$HOSTS_PEAK" "at most $HOSTS_PEAK_BUDGET" \
+            "$(verdict "$HOSTS_PEAK" "<=" "$HOSTS_PEAK_BUDGET")"
+    done
+fi
+
+# A log of any length through a pipe, generated as it is read: time per line and memory beside
+# a million lines through the same pipe.
+PIPE_LINES=${BENCH_PIPE_LINES:-100000000}
+if [[ $PIPE_LINES != 0 ]]; then
+    is_count "$PIPE_LINES" || die "BENCH_PIPE_LINES must be a whole number, not '$PIPE_LINES'"
+    piped() {
+        local label=$1 lines=$2
+        rm -f "$OUT/$label.xml"
+        timed "$label" bash -c '"$1" /dev/stdout "$2" | "$3" convert --quiet /dev/stdin "$4"' \
+            piped "$GENERATOR" "$lines" "$CLI" "$OUT/$label.xml"
+    }
+    echo "bench: 1000000 lines through a pipe" >&2
+    for ((round = 1; round <= ROUNDS; ++round)); do
+        piped pipe1m 1000000
+    done
+    echo "bench: $PIPE_LINES lines through a pipe" >&2
+    piped pipebig "$PIPE_LINES"
+    rm -f "$OUT/pipebig.xml"
+    PIPE_PER_LINE_1M=$(awk -v s="$(median "${SECONDS_OF[pipe1m]}")" 'BEGIN { printf "%.3f", s }')
+    PIPE_PER_LINE_BIG=$(awk -v s="$(median "${SECONDS_OF[pipebig]}")" -v l="$PIPE_LINES" \
+        'BEGIN { printf "%.3f", s / l * 1e6 }')
+    PIPE_RATIO=$(ratio "$PIPE_PER_LINE_BIG" "$PIPE_PER_LINE_1M")
+    PIPE_PEAK=$(maximum "${PEAK_KIB_OF[pipebig]}")
+    echo
+    echo "  through a pipe: 1,000,000 lines at $PIPE_PER_LINE_1M us per line; $PIPE_LINES lines at $PIPE_PER_LINE_BIG us per line, peak $PIPE_PEAK KiB"
+    row "time per line, pipe big / 1M" "${PIPE_RATIO}x" "at most 1.25x" \
+        "$(verdict "$PIPE_RATIO" "<=" 1.25)"
+    row "pipe big peak KiB" "$PIPE_PEAK" "at most 2097152" "$(verdict "$PIPE_PEAK" "<=" 2097152)"
 fi
