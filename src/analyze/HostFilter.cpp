@@ -10,13 +10,13 @@ char FoldAscii(char c) {
 
 } // namespace
 
-CHostIndex::CHostIndex(std::span<const VisitorRow> rows) {
+CHostIndex::CHostIndex(const CVisitorRows& rows) {
     std::size_t size = 0;
-    for (const VisitorRow& row : rows)
+    for (const VisitorRowView row : rows)
         size += row.host.size();
     m_folded.reserve(size);
     m_starts.reserve(rows.size() + 1);
-    for (const VisitorRow& row : rows) {
+    for (const VisitorRowView row : rows) {
         m_starts.push_back(m_folded.size());
         m_folded += row.host;
     }

@@ -15,7 +15,7 @@
 class CHostIndex {
 public:
     CHostIndex() = default;
-    explicit CHostIndex(std::span<const VisitorRow> rows);
+    explicit CHostIndex(const CVisitorRows& rows);
 
     // The positions of order whose row's host contains text, in the order order has them. An
     // empty text keeps all.

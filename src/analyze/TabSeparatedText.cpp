@@ -17,9 +17,9 @@ template <typename Cells> void AppendLine(std::string& out, const Cells& cells) 
     out += '\n';
 }
 
-template <typename Row, typename Headings, typename CellsOf>
-std::string TabText(std::span<const Row> rows, std::span<const std::size_t> order,
-                    const Headings* headings, CellsOf cellsOf) {
+template <typename Rows, typename Headings, typename CellsOf>
+std::string TabText(const Rows& rows, std::span<const std::size_t> order, const Headings* headings,
+                    CellsOf cellsOf) {
     std::string text;
     if (headings)
         AppendLine(text, *headings);
@@ -30,10 +30,10 @@ std::string TabText(std::span<const Row> rows, std::span<const std::size_t> orde
 
 } // namespace
 
-std::string VisitorTabText(std::span<const VisitorRow> rows, std::span<const std::size_t> order,
+std::string VisitorTabText(const CVisitorRows& rows, std::span<const std::size_t> order,
                            bool withHeadings) {
     return TabText(rows, order, withHeadings ? &kVisitorColumnHeadings : nullptr,
-                   [](const VisitorRow& row) { return VisitorCells(row); });
+                   [](const VisitorRowView& row) { return VisitorCells(row); });
 }
 
 std::string VisitTabText(std::span<const VisitRow> rows, std::span<const std::size_t> order,

@@ -11,7 +11,7 @@
 // the column headings first when withHeadings: what a spreadsheet or an editor takes from the
 // clipboard. Control characters in a value, a tab among them, are written \xHH so that each
 // line stays one row of cells.
-std::string VisitorTabText(std::span<const VisitorRow> rows, std::span<const std::size_t> order,
+std::string VisitorTabText(const CVisitorRows& rows, std::span<const std::size_t> order,
                            bool withHeadings);
 // The same for the visits of one host.
 std::string VisitTabText(std::span<const VisitRow> rows, std::span<const std::size_t> order,

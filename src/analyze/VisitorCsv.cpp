@@ -12,8 +12,8 @@ constexpr std::size_t kPieceSize = 1 << 16;
 
 } // namespace
 
-void WriteVisitorCsv(IByteSink& out, std::span<const VisitorRow> rows,
-                     std::span<const std::size_t> order, CsvCellForm form) {
+void WriteVisitorCsv(IByteSink& out, const CVisitorRows& rows, std::span<const std::size_t> order,
+                     CsvCellForm form) {
     std::string piece;
     piece.reserve(kPieceSize + 4096);
     AppendCsvRecord(piece, kVisitorColumnHeadings);
@@ -27,7 +27,7 @@ void WriteVisitorCsv(IByteSink& out, std::span<const VisitorRow> rows,
     out.Write(piece);
 }
 
-std::optional<std::string> SaveVisitorCsv(const std::string& path, std::span<const VisitorRow> rows,
+std::optional<std::string> SaveVisitorCsv(const std::string& path, const CVisitorRows& rows,
                                           std::span<const std::size_t> order) {
     const auto failure =
         WriteFileAtomically(path, [&](IByteSink& sink) { WriteVisitorCsv(sink, rows, order); });

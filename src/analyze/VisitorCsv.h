@@ -13,11 +13,10 @@
 // ends, a field quoted when it holds a comma, a quote or a line break, quotes doubled inside;
 // each cell in form. The command line prints this and the window exports it, so both give the
 // same bytes.
-void WriteVisitorCsv(IByteSink& out, std::span<const VisitorRow> rows,
-                     std::span<const std::size_t> order,
+void WriteVisitorCsv(IByteSink& out, const CVisitorRows& rows, std::span<const std::size_t> order,
                      CsvCellForm form = CsvCellForm::FormulaSafe);
 
 // WriteVisitorCsv into the file at path, safe to open in a spreadsheet, replaced whole or not
 // at all. Nothing on success, else "cannot write CSV file 'PATH': REASON".
-std::optional<std::string> SaveVisitorCsv(const std::string& path, std::span<const VisitorRow> rows,
+std::optional<std::string> SaveVisitorCsv(const std::string& path, const CVisitorRows& rows,
                                           std::span<const std::size_t> order);

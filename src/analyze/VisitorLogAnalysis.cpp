@@ -10,9 +10,14 @@ void CSummaryGatherer::OnTotals(std::string_view visitors, std::string_view page
 void CSummaryGatherer::OnVisitor(std::string_view host, std::string_view visits,
                                  std::string_view pages, std::string_view bytes) {
     FinishVisitor();
-    m_summary.rows.push_back(
-        {std::string(host), std::string(visits), std::string(pages), std::string(bytes), {}});
+    // The strings' room is kept from visitor to visitor.
+    m_visitor.host = host;
+    m_visitor.visits = visits;
+    m_visitor.pages = pages;
+    m_visitor.bytes = bytes;
+    m_visitor.firstVisit.clear();
     m_bFirstVisitSeen = false;
+    m_bVisitorOpen = true;
     if (m_classifier)
         m_classifier->StartVisitor(host);
 }
@@ -20,7 +25,7 @@ void CSummaryGatherer::OnVisitor(std::string_view host, std::string_view visits,
 void CSummaryGatherer::OnVisit(const VisitSeen& visit) {
     // Only the first visit of the first visits element gives the row its date.
     if (!m_bFirstVisitSeen && visit.inFirstVisits)
-        m_summary.rows.back().firstVisit = visit.date;
+        m_visitor.firstVisit = visit.date;
     m_bFirstVisitSeen = true;
     if (m_classifier)
         m_classifier->AddVisit(visit.agent, visit.request);
@@ -28,11 +33,15 @@ void CSummaryGatherer::OnVisit(const VisitSeen& visit) {
 
 void CSummaryGatherer::Restart() {
     m_summary = {};
-    m_bFirstVisitSeen = false;
+    m_bVisitorOpen = false;
 }
 
 void CSummaryGatherer::FinishVisitor() {
-    if (m_classifier && m_summary.classes.size() < m_summary.rows.size())
+    if (!m_bVisitorOpen)
+        return;
+    m_bVisitorOpen = false;
+    m_summary.rows.Add(m_visitor);
+    if (m_classifier)
         m_summary.classes.push_back(m_classifier->FinishVisitor());
 }
 

@@ -8,16 +8,8 @@
 
 #include "analyze/VisitorClasses.h"
 #include "analyze/VisitorLogReading.h"
+#include "analyze/VisitorRows.h"
 #include "xml/XmlCursor.h"
-
-// One visitor of a visitor log, every value exactly as its attribute text stands in the file.
-struct VisitorRow {
-    std::string host;
-    std::string visits;
-    std::string pages;
-    std::string bytes;
-    std::string firstVisit; // date of the first visit, "" when there is none
-};
 
 struct VisitorLogSummary {
     using Outcome = VisitorLogOutcome;
@@ -26,7 +18,7 @@ struct VisitorLogSummary {
     std::string totalVisitors;
     std::string totalPages;
     std::string totalKB;
-    std::vector<VisitorRow> rows; // in file order
+    CVisitorRows rows; // in file order
     // One for each row, when the visitors' classes were asked for; else empty.
     std::vector<VisitorClasses> classes;
 };
@@ -38,6 +30,9 @@ inline constexpr std::size_t kVisitorColumnCount = std::size(kVisitorColumnHeadi
 
 // The texts of row under kVisitorColumnHeadings, column by column, so that every view of the
 // list puts each value under the same heading.
+inline std::array<std::string_view, kVisitorColumnCount> VisitorCells(const VisitorRowView& row) {
+    return {row.host, row.visits, row.pages, row.bytes, row.firstVisit};
+}
 inline std::array<std::string_view, kVisitorColumnCount> VisitorCells(const VisitorRow& row) {
     return {row.host, row.visits, row.pages, row.bytes, row.firstVisit};
 }
@@ -64,10 +59,13 @@ public:
     VisitorLogSummary Take(const VisitorLogReading& reading) &&;
 
 private:
+    // Adds the visitor read so far, once its first visit is known.
     void FinishVisitor();
 
     VisitorLogSummary m_summary;
     CVisitorClassifier* m_classifier;
+    VisitorRow m_visitor;
+    bool m_bVisitorOpen = false;
     bool m_bFirstVisitSeen = false;
 };
 

@@ -124,10 +124,10 @@ RowOrder SortedCellOrder(std::span<const std::string_view> cells, CellKind kind,
     return order;
 }
 
-RowOrder SortedRowOrder(std::span<const VisitorRow> rows, VisitorColumn column,
-                        SortDirection direction, std::size_t limit) {
+RowOrder SortedRowOrder(const CVisitorRows& rows, VisitorColumn column, SortDirection direction,
+                        std::size_t limit) {
     std::vector<std::string_view> cells(rows.size());
-    std::transform(rows.begin(), rows.end(), cells.begin(), [column](const VisitorRow& row) {
+    std::transform(rows.begin(), rows.end(), cells.begin(), [column](const VisitorRowView& row) {
         return VisitorCells(row)[static_cast<std::size_t>(column)];
     });
     return SortedCellOrder(cells, KindOf(column), direction, limit);

@@ -40,5 +40,5 @@ RowOrder SortedCellOrder(std::span<const std::string_view> cells, CellKind kind,
 
 // The positions of rows sorted by column, as SortedCellOrder has their cells of that column:
 // visits, pages and bytes as numbers, first visits as instants, hosts as text.
-RowOrder SortedRowOrder(std::span<const VisitorRow> rows, VisitorColumn column,
-                        SortDirection direction, std::size_t limit = kAllRows);
+RowOrder SortedRowOrder(const CVisitorRows& rows, VisitorColumn column, SortDirection direction,
+                        std::size_t limit = kAllRows);

@@ -41,23 +41,22 @@ void PrintTable(std::ostream& out, const VisitorLogSummary& summary,
     PrintTotals(out, summary);
     out << '\n';
     if (classes == ClassColumnSet::None) {
-        std::vector<std::array<std::string, kVisitorColumnCount>> rows;
-        rows.reserve(order.size());
-        for (const std::size_t row : order)
-            rows.push_back(ToTerminalCells(VisitorCells(summary.rows[row])));
-        PrintAlignedTable(out, std::to_array(kVisitorColumnHeadings), rows, kVisitorAlignRight);
+        PrintAlignedTable(
+            out, std::to_array(kVisitorColumnHeadings), order.size(),
+            [&](std::size_t at) { return ToTerminalCells(VisitorCells(summary.rows[order[at]])); },
+            kVisitorAlignRight);
         return;
     }
     WithClassColumnCount(classes, [&](auto count) {
         constexpr std::size_t kCount = decltype(count)::value;
-        std::vector<std::array<std::string, kVisitorColumnCount + kCount>> rows;
-        rows.reserve(order.size());
-        for (const std::size_t row : order)
-            rows.push_back(
-                ToTerminalCells(CellsWithClasses<kCount>(summary, row, CountryForm::CodeAndName)));
         PrintAlignedTable(
             out, Joined<kCount, const char*>(std::to_array(kVisitorColumnHeadings), kClassHeadings),
-            rows, Joined<kCount, bool>(kVisitorAlignRight, std::array<bool, 4>{}));
+            order.size(),
+            [&](std::size_t at) {
+                return ToTerminalCells(
+                    CellsWithClasses<kCount>(summary, order[at], CountryForm::CodeAndName));
+            },
+            Joined<kCount, bool>(kVisitorAlignRight, std::array<bool, 4>{}));
     });
 }
 

@@ -99,7 +99,7 @@ void AddAnalyzeOptions(CLI::App& command, AnalyzeRequest& request) {
     command.add_option("VISITOR_LOG", request.visitorLog, "Visitor log to read")->required();
 }
 
-RowOrder RowsToPrint(const AnalyzeRequest& request, std::span<const VisitorRow> rows,
+RowOrder RowsToPrint(const AnalyzeRequest& request, const CVisitorRows& rows,
                      std::span<const VisitorClasses> classes) {
     const std::optional<SortRequest> sort = ParseSortRequest(request.sort);
     RowOrder order =

@@ -40,5 +40,5 @@ void AddAnalyzeOptions(CLI::App& command, AnalyzeRequest& request);
 
 // The positions of the rows to print: sorted as asked, then the hosts that contain the filter
 // text, then those --robots keeps (by classes, one for each row), then the first --top of them.
-RowOrder RowsToPrint(const AnalyzeRequest& request, std::span<const VisitorRow> rows,
+RowOrder RowsToPrint(const AnalyzeRequest& request, const CVisitorRows& rows,
                      std::span<const VisitorClasses> classes);

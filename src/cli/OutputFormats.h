@@ -51,17 +51,21 @@ void PrintCsvRecord(std::ostream& out, const Cells& cells,
 }
 
 // Rows of terminal text under headings, each column as wide as its widest text, two spaces
-// apart; the columns marked in alignRight are aligned right, and the last is never padded.
-template <std::size_t N>
+// apart; the columns marked in alignRight are aligned right, and the last is never padded. The
+// rows are cellsOf(0) to cellsOf(rowCount - 1), each an array of N texts, asked for twice (for
+// the widths, then to print) so that no more than a row is held at a time.
+template <std::size_t N, typename CellsOf>
 void PrintAlignedTable(std::ostream& out, const std::array<const char*, N>& headings,
-                       const std::vector<std::array<std::string, N>>& rows,
+                       std::size_t rowCount, const CellsOf& cellsOf,
                        const std::array<bool, N>& alignRight) {
     std::array<std::size_t, N> widths{};
     for (std::size_t c = 0; c < N; ++c)
         widths[c] = DisplayWidth(headings[c]);
-    for (const auto& cells : rows)
+    for (std::size_t row = 0; row < rowCount; ++row) {
+        const auto cells = cellsOf(row);
         for (std::size_t c = 0; c < N; ++c)
             widths[c] = std::max(widths[c], DisplayWidth(cells[c]));
+    }
     const auto printLine = [&](const auto& cells) {
         for (std::size_t c = 0; c < N; ++c) {
             if (c > 0)
@@ -74,8 +78,17 @@ void PrintAlignedTable(std::ostream& out, const std::array<const char*, N>& head
         out << '\n';
     };
     printLine(headings);
-    for (const auto& cells : rows)
-        printLine(cells);
+    for (std::size_t row = 0; row < rowCount; ++row)
+        printLine(cellsOf(row));
+}
+
+template <std::size_t N>
+void PrintAlignedTable(std::ostream& out, const std::array<const char*, N>& headings,
+                       const std::vector<std::array<std::string, N>>& rows,
+                       const std::array<bool, N>& alignRight) {
+    PrintAlignedTable(
+        out, headings, rows.size(), [&rows](std::size_t row) -> const auto& { return rows[row]; },
+        alignRight);
 }
 
 // rows as a JSON array of objects, one a line: each cell of cellsOf(row) a string under its key.

@@ -43,6 +43,6 @@ ReportContentResult ReadReportContent(CXmlCursor& cursor, const ReportRequest& r
                        request.rows ? *request.rows : kAllRows);
     content.rows.reserve(order.size());
     for (const std::size_t row : order)
-        content.rows.push_back(std::move(summary.rows[row]));
+        content.rows.push_back(summary.rows[row].Copy());
     return result;
 }

@@ -2,8 +2,8 @@
 // XML that the program reads back, and its totals must agree with its rows.
 #include <cstdint>
 #include <cstdlib>
-#include <set>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -17,7 +17,8 @@ namespace {
 
 class SavingOwner final : public IConvertOwner {
 public:
-    SavingOwner(std::string output, bool localTime) : m_output(std::move(output)), m_local(localTime) {}
+    SavingOwner(std::string output, bool localTime)
+        : m_output(std::move(output)), m_local(localTime) {}
     void SetProgressRange(std::int64_t) override {}
     void SetProgressPos(std::int64_t) override {}
     void ShowTotals(const std::string&, const std::string&, const std::string&) override {}
@@ -33,7 +34,8 @@ private:
     bool m_local;
 };
 
-std::int64_t Number(const std::string& text) {
+std::int64_t Number(std::string_view view) {
+    const std::string text(view);
     char* end = nullptr;
     const long long value = std::strtoll(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0')
@@ -88,10 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     std::int64_t pages = 0, visits = 0;
     std::set<std::string> hosts;
-    for (const VisitorRow& row : summary.rows) {
+    for (const VisitorRowView row : summary.rows) {
         pages += Number(row.pages);
         visits += Number(row.visits);
-        if (!hosts.insert(row.host).second)
+        if (!hosts.insert(std::string(row.host)).second)
             std::abort(); // one row per distinct host
     }
     if (pages != Number(summary.totalPages) || visits != Number(summary.totalVisitors))

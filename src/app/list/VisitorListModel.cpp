@@ -18,7 +18,7 @@ QString HiddenRobotsText(std::size_t count) {
                       : GroupedNumber(count) + QStringLiteral(" robots hidden");
 }
 
-void CVisitorListModel::SetRows(std::vector<VisitorRow> rows, std::vector<RobotVerdict> verdicts) {
+void CVisitorListModel::SetRows(CVisitorRows rows, std::vector<RobotVerdict> verdicts) {
     beginResetModel();
     m_rows = std::move(rows);
     m_verdicts = std::move(verdicts);

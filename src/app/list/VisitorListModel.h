@@ -19,7 +19,7 @@ public:
 
     // New rows, shown in file order and unfiltered, with robots shown; verdicts has one for
     // each row, or none when robots cannot be told.
-    void SetRows(std::vector<VisitorRow> rows, std::vector<RobotVerdict> verdicts = {});
+    void SetRows(CVisitorRows rows, std::vector<RobotVerdict> verdicts = {});
     void DeleteAllItems();
 
     // Shows only the rows whose host contains text (ASCII letters of either case); "" shows all.
@@ -35,7 +35,7 @@ public:
     std::size_t HiddenRobots() const { return m_hiddenRobots; }
 
     // The rows of the file.
-    std::span<const VisitorRow> Rows() const { return m_rows; }
+    const CVisitorRows& Rows() const { return m_rows; }
 
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -54,7 +54,7 @@ private:
     // The rows of m_sorted that pass the filter.
     RowOrder FilteredOrder() const;
 
-    std::vector<VisitorRow> m_rows;
+    CVisitorRows m_rows;
     std::vector<RobotVerdict> m_verdicts; // one for each row, or none
     bool m_bHideRobots = false;
     // Set by FilteredOrder, as the positions shown are.

@@ -22,7 +22,7 @@ std::vector<std::string> ClassTexts(const VisitorLogSummary& summary) {
     std::vector<std::string> texts;
     for (std::size_t row = 0; row < summary.rows.size(); ++row) {
         const VisitorClasses& classes = summary.classes.at(row);
-        texts.push_back(summary.rows[row].host + " " +
+        texts.push_back(std::string(summary.rows[row].host) + " " +
                         std::string(RobotVerdictName(classes.robot)) + " " +
                         std::string(classes.browser) + " " + std::string(classes.system) + " " +
                         (classes.country ? classes.country->isoCode : "-"));

@@ -8,8 +8,11 @@ namespace {
 
 std::vector<std::string> RowTexts(const VisitorLogSummary& summary) {
     std::vector<std::string> rows;
-    for (const VisitorRow& r : summary.rows)
-        rows.push_back(r.host + "|" + r.visits + "|" + r.pages + "|" + r.bytes + "|" + r.firstVisit);
+    for (const VisitorRowView r : summary.rows) {
+        const VisitorRow row = r.Copy();
+        rows.push_back(row.host + "|" + row.visits + "|" + row.pages + "|" + row.bytes + "|" +
+                       row.firstVisit);
+    }
     return rows;
 }
 
@@ -24,10 +27,11 @@ VisitorLogSummary AnalyzeText(const std::string& xml) {
 
 TEST(VisitorLogAnalysis, ReadsBackEveryColumnOfAConvertedLog) {
     TempDir dir;
-    WriteBytes(dir.File("access.log"),
-               "10.0.0.1 - - [10/Oct/2000:13:55:36 -0700] \"GET / HTTP/1.0\" 200 2000 \"-\" \"A\"\n"
-               "10.0.0.2 - - [10/Oct/2000:13:56:00 -0700] \"GET / HTTP/1.0\" 200 4096 \"-\" \"B\"\n"
-               "10.0.0.1 - - [10/Oct/2000:14:00:00 -0700] \"GET / HTTP/1.0\" 200 1500 \"-\" \"A\"\n");
+    WriteBytes(
+        dir.File("access.log"),
+        "10.0.0.1 - - [10/Oct/2000:13:55:36 -0700] \"GET / HTTP/1.0\" 200 2000 \"-\" \"A\"\n"
+        "10.0.0.2 - - [10/Oct/2000:13:56:00 -0700] \"GET / HTTP/1.0\" 200 4096 \"-\" \"B\"\n"
+        "10.0.0.1 - - [10/Oct/2000:14:00:00 -0700] \"GET / HTTP/1.0\" 200 1500 \"-\" \"A\"\n");
     RecordingOwner owner;
     CLogConverter converter(owner);
     owner.savePath = dir.File("visitors.xml").string();
@@ -45,21 +49,21 @@ TEST(VisitorLogAnalysis, ReadsBackEveryColumnOfAConvertedLog) {
 }
 
 TEST(VisitorLogAnalysis, TakesTheTextsAsTheyStand) {
-    const VisitorLogSummary summary = AnalyzeText(
-        "<?xml version=\"1.0\"?><!-- hand edited -->"
-        "<dataroot totalvisitors=\"x\" totalpages=\"\">"
-        "<visitor host=\"a\" visits=\"007\" pages=\"1\" bytes=\"-5\"/>"
-        "<note/>"
-        "<visitor visits=\"1\"><visits/></visitor>"
-        "<visitor host=\"c\"><whois/><visits><other/><visit date=\"d1\"/><visit date=\"d2\"/></visits>"
-        "<visits><visit date=\"d3\"/></visits></visitor>"
-        "</dataroot>");
+    const VisitorLogSummary summary =
+        AnalyzeText("<?xml version=\"1.0\"?><!-- hand edited -->"
+                    "<dataroot totalvisitors=\"x\" totalpages=\"\">"
+                    "<visitor host=\"a\" visits=\"007\" pages=\"1\" bytes=\"-5\"/>"
+                    "<note/>"
+                    "<visitor visits=\"1\"><visits/></visitor>"
+                    "<visitor host=\"c\"><whois/><visits><other/><visit date=\"d1\"/><visit "
+                    "date=\"d2\"/></visits>"
+                    "<visits><visit date=\"d3\"/></visits></visitor>"
+                    "</dataroot>");
     ASSERT_EQ(summary.outcome, VisitorLogSummary::Outcome::Loaded);
     EXPECT_EQ(summary.totalVisitors, "x");
     EXPECT_EQ(summary.totalPages, "");
     EXPECT_EQ(summary.totalKB, "");
-    EXPECT_EQ(RowTexts(summary),
-              (std::vector<std::string>{"a|007|1|-5|", "|1|||", "c||||d1"}));
+    EXPECT_EQ(RowTexts(summary), (std::vector<std::string>{"a|007|1|-5|", "|1|||", "c||||d1"}));
 }
 
 TEST(VisitorLogAnalysis, FilesThatAreNotVisitorLogs) {
@@ -71,7 +75,8 @@ TEST(VisitorLogAnalysis, FilesThatAreNotVisitorLogs) {
     };
     const Case cases[] = {
         {"empty file", "", VisitorLogSummary::Outcome::LoadFailed, "no document element"},
-        {"truncated", "<dataroot><visitor host=\"a\">", VisitorLogSummary::Outcome::LoadFailed, "at line 1"},
+        {"truncated", "<dataroot><visitor host=\"a\">", VisitorLogSummary::Outcome::LoadFailed,
+         "at line 1"},
         {"not XML", "GET / HTTP/1.0\n", VisitorLogSummary::Outcome::LoadFailed, ""},
         {"other root", "<html><dataroot/></html>", VisitorLogSummary::Outcome::NoDataroot,
          "it is not a visitor log (its root element is <html>)"},

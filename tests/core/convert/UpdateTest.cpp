@@ -535,7 +535,7 @@ TEST_F(UpdateTest, TheAnalysisReadsAVisitorLogWithAPosition) {
         EXPECT_EQ(summary.outcome, VisitorLogSummary::Outcome::Loaded) << summary.error;
         std::vector<std::string> lines{summary.totalVisitors + " " + summary.totalPages + " " +
                                        summary.totalKB};
-        for (const VisitorRow& row : summary.rows) {
+        for (const VisitorRowView row : summary.rows) {
             std::string cells;
             for (const std::string_view cell : VisitorCells(row))
                 cells += std::string(cell) + "|";
