@@ -14,18 +14,27 @@ constexpr std::array<const char*, kVisitorColumnCount> kVisitorKeys = {"host", "
 constexpr std::array<bool, kVisitorColumnCount> kVisitorAlignRight = {false, true, true, true,
                                                                       false};
 
-template <std::size_t Count>
-std::array<std::string, Count> RowClassCells(const VisitorClasses& classes, CountryForm form) {
-    return ClassCells<Count>(RobotVerdictName(classes.robot), classes.browser, classes.system,
-                             classes.country, form);
-}
-
-// The cells of a row and its Count class cells.
+// The cells of a row and its Count class cells: as texts of their own in the table, where the
+// country has its name too; else pointing into the summary, as CSV and JSON take the code alone
+// and a million rows need no copies.
 template <std::size_t Count>
 std::array<std::string, kVisitorColumnCount + Count>
-CellsWithClasses(const VisitorLogSummary& summary, std::size_t row, CountryForm form) {
-    return Joined<Count, std::string>(VisitorCells(summary.rows[row]),
-                                      RowClassCells<Count>(summary.classes[row], form));
+TableCellsWithClasses(const VisitorLogSummary& summary, std::size_t row) {
+    const VisitorClasses& classes = summary.classes[row];
+    return Joined<Count, std::string>(
+        VisitorCells(summary.rows[row]),
+        ClassCells<Count>(RobotVerdictName(classes.robot), classes.browser, classes.system,
+                          classes.country, CountryForm::CodeAndName));
+}
+
+template <std::size_t Count>
+std::array<std::string_view, kVisitorColumnCount + Count>
+CellsWithClasses(const VisitorLogSummary& summary, std::size_t row) {
+    const VisitorClasses& classes = summary.classes[row];
+    return Joined<Count, std::string_view>(
+        VisitorCells(summary.rows[row]),
+        ClassCellViews<Count>(RobotVerdictName(classes.robot), classes.browser, classes.system,
+                              classes.country));
 }
 
 void PrintTotals(std::ostream& out, const VisitorLogSummary& summary) {
@@ -53,8 +62,7 @@ void PrintTable(std::ostream& out, const VisitorLogSummary& summary,
             out, Joined<kCount, const char*>(std::to_array(kVisitorColumnHeadings), kClassHeadings),
             order.size(),
             [&](std::size_t at) {
-                return ToTerminalCells(
-                    CellsWithClasses<kCount>(summary, order[at], CountryForm::CodeAndName));
+                return ToTerminalCells(TableCellsWithClasses<kCount>(summary, order[at]));
             },
             Joined<kCount, bool>(kVisitorAlignRight, std::array<bool, 4>{}));
     });
@@ -77,7 +85,7 @@ void PrintJson(std::ostream& out, const VisitorLogSummary& summary,
             constexpr std::size_t kCount = decltype(count)::value;
             PrintJsonArray(out, Joined<kCount, const char*>(kVisitorKeys, kClassKeys), order,
                            [&](std::size_t row) {
-                               return CellsWithClasses<kCount>(summary, row, CountryForm::Code);
+                               return CellsWithClasses<kCount>(summary, row);
                            });
         });
     }
@@ -92,6 +100,6 @@ void PrintCsvWithClasses(std::ostream& out, const VisitorLogSummary& summary,
         PrintCsvRecord(out, Joined<kCount, const char*>(std::to_array(kVisitorColumnHeadings),
                                                         kClassHeadings));
         for (const std::size_t row : order)
-            PrintCsvRecord(out, CellsWithClasses<kCount>(summary, row, CountryForm::Code), form);
+            PrintCsvRecord(out, CellsWithClasses<kCount>(summary, row), form);
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -22,19 +23,31 @@ enum class ClassColumnSet { None, WithoutCountry, WithCountry };
 // the code alone, for scripts.
 enum class CountryForm { Code, CodeAndName };
 
-// The first Count class cells of a row.
+// The first Count class cells of a row, the country as its code; the cells point into the
+// texts given and the country.
+template <std::size_t Count>
+std::array<std::string_view, Count> ClassCellViews(std::string_view robot, std::string_view browser,
+                                                   std::string_view system,
+                                                   const Country* country) {
+    std::array<std::string_view, Count> cells{robot, browser, system};
+    if constexpr (Count > kClassColumnsWithoutCountry) {
+        if (country)
+            cells[3] = country->isoCode;
+    }
+    return cells;
+}
+
+// The same as texts of their own, the country in form.
 template <std::size_t Count>
 std::array<std::string, Count> ClassCells(std::string_view robot, std::string_view browser,
                                           std::string_view system, const Country* country,
                                           CountryForm form) {
-    std::array<std::string, Count> cells{std::string(robot), std::string(browser),
-                                         std::string(system)};
+    std::array<std::string, Count> cells;
+    const auto views = ClassCellViews<Count>(robot, browser, system, country);
+    std::copy(views.begin(), views.end(), cells.begin());
     if constexpr (Count > kClassColumnsWithoutCountry) {
-        if (country) {
-            cells[3] = country->isoCode;
-            if (form == CountryForm::CodeAndName && !country->englishName.empty())
-                cells[3] += " " + country->englishName;
-        }
+        if (country && form == CountryForm::CodeAndName && !country->englishName.empty())
+            cells[3] += " " + country->englishName;
     }
     return cells;
 }
