@@ -75,7 +75,8 @@ constexpr std::array kAboutControls{
 };
 
 // Two columns: how visits and dates are written on the left, which lines are read and how on
-// the right, each side ending with a choice of lines.
+// the right, each side ending with a choice of lines. Below both, across the window, the country
+// database, which no conversion reads: only the windows that show visitors' classes.
 constexpr std::array kOptionsControls{
     ControlTemplate{kNoControlId, kStatic, GroupBox, "Visits", 7, 7, 236, 46, false},
     ControlTemplate{IDC_VISIT_HOST_CHANGE, "IDC_VISIT_HOST_CHANGE", AutoRadioButton,
@@ -119,10 +120,14 @@ constexpr std::array kOptionsControls{
     ControlTemplate{IDC_PERIOD_FROM, "IDC_PERIOD_FROM", DateEdit, "", 289, 147, 80, 14, true},
     ControlTemplate{kNoControlId, kStatic, StaticText, "to", 373, 149, 10, 8, false},
     ControlTemplate{IDC_PERIOD_TO, "IDC_PERIOD_TO", DateEdit, "", 385, 147, 80, 14, true},
+    ControlTemplate{kNoControlId, kStatic, StaticText, "Country database:", 14, 175, 60, 8, false},
+    ControlTemplate{IDC_COUNTRY_DATABASE, "IDC_COUNTRY_DATABASE", Edit, "", 76, 173, 357, 14, true},
+    ControlTemplate{IDC_BROWSE_COUNTRY_DATABASE, "IDC_BROWSE_COUNTRY_DATABASE", PushButton,
+                    "Browse...", 437, 173, 50, 14, true},
     ControlTemplate{IDC_UPDATE_VISITOR_LOG, "IDC_UPDATE_VISITOR_LOG", AutoCheckBox,
-                    "Update the visitor log with new lines", 14, 175, 240, 10, true},
-    ControlTemplate{IDOK, "IDOK", DefPushButton, "OK", 383, 173, 50, 14, true},
-    ControlTemplate{IDCANCEL, "IDCANCEL", PushButton, "Cancel", 437, 173, 50, 14, true},
+                    "Update the visitor log with new lines", 14, 195, 240, 10, true},
+    ControlTemplate{IDOK, "IDOK", DefPushButton, "OK", 383, 193, 50, 14, true},
+    ControlTemplate{IDCANCEL, "IDCANCEL", PushButton, "Cancel", 437, 193, 50, 14, true},
 };
 
 // The About box's template and the main window name the program icon by its id, and every box
@@ -140,5 +145,5 @@ const DialogTemplate kConverterDialogTemplate{
 const DialogTemplate kAboutDialogTemplate{
     IDD_ABOUTBOX, "About Tallyvane", 235, 71, "MS Sans Serif", 8, false, kAboutControls};
 
-const DialogTemplate kOptionsDialogTemplate{IDD_OPTIONS,     "Options", 493,   193,
+const DialogTemplate kOptionsDialogTemplate{IDD_OPTIONS,     "Options", 493,   213,
                                             "MS Sans Serif", 8,         false, kOptionsControls};

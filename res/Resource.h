@@ -61,6 +61,8 @@ inline constexpr int IDC_PERIOD_SOME = 1035;
 inline constexpr int IDC_PERIOD_FROM = 1036;
 inline constexpr int IDC_PERIOD_TO = 1037;
 inline constexpr int IDC_UPDATE_VISITOR_LOG = 1038;
+inline constexpr int IDC_COUNTRY_DATABASE = 1039;
+inline constexpr int IDC_BROWSE_COUNTRY_DATABASE = 1040;
 
 // System-menu commands of the About and Options items; the low four bits belong to the system.
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;

@@ -1,19 +1,23 @@
 #include "app/common/ClassSources.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <optional>
 
+#include "app/options/ConversionChoices.h"
 #include "geo/CountryDatabaseFile.h"
 
-CountryDatabase OpenWindowCountryDatabase() {
+std::optional<std::filesystem::path> WindowCountryDatabaseFile() {
+    const std::string chosen = RememberedConversionChoices().strCountryDatabase;
+    if (!chosen.empty())
+        return chosen;
+    // How the tests, and a user without the Options window, name one.
     const char* named = std::getenv("TALLYVANE_GEO_DB");
-    return OpenCountryDatabase(named && *named ? std::optional<std::filesystem::path>(named)
-                                               : std::nullopt);
+    if (named && *named)
+        return named;
+    return std::nullopt;
 }
 
-ClassSources::ClassSources()
-    : agents(DefaultAgentDataSetPath()), countries(OpenWindowCountryDatabase()) {}
+ClassSources::ClassSources(const std::optional<std::filesystem::path>& countryDatabase)
+    : agents(DefaultAgentDataSetPath()), countries(OpenCountryDatabase(countryDatabase)) {}
 
 std::vector<std::string> ClassSources::Warnings() const {
     std::vector<std::string> warnings;

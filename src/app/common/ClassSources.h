@@ -1,17 +1,25 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "agents/AgentClassifier.h"
 #include "geo/CountryDatabase.h"
 
+// The country database file the windows use: the one chosen in Options, else the one
+// TALLYVANE_GEO_DB names; nothing for the usual folders. Asked as a window opens, so that it
+// keeps to the database it began with whatever Options is given while it reads.
+std::optional<std::filesystem::path> WindowCountryDatabaseFile();
+
 // What the windows tell visitors' classes by: the agent data set (the installed one, or the
-// file TALLYVANE_UAP_REGEXES names) and a country database (the file TALLYVANE_GEO_DB names,
-// else one in the usual folders, else none). Made on the thread that uses it: neither may be
-// shared with the interface thread while that thread works.
+// file TALLYVANE_UAP_REGEXES names) and a country database (the file named, else one in the
+// usual folders, else none). Made on the thread that uses it: neither may be shared with the
+// interface thread while that thread works.
 struct ClassSources {
-    ClassSources();
+    // countryDatabase as WindowCountryDatabaseFile gives it.
+    explicit ClassSources(const std::optional<std::filesystem::path>& countryDatabase);
 
     CAgentClassifier agents;
     CountryDatabase countries;
@@ -20,6 +28,3 @@ struct ClassSources {
     // is no country database at all.
     std::vector<std::string> Warnings() const;
 };
-
-// The country database alone, as ClassSources opens it.
-CountryDatabase OpenWindowCountryDatabase();

@@ -20,6 +20,7 @@ const QString kPeriodKey = QStringLiteral("options/period");
 const QString kPeriodFromKey = QStringLiteral("options/periodFrom");
 const QString kPeriodToKey = QStringLiteral("options/periodTo");
 const QString kUpdateKey = QStringLiteral("options/updateVisitorLog");
+const QString kCountryDatabaseKey = QStringLiteral("options/countryDatabase");
 
 std::string RememberedText(const QString& key) {
     return RememberedValue(key).toString().toStdString();
@@ -80,6 +81,7 @@ ConversionChoices RememberedConversionChoices() {
     choices.bPeriod = RememberedValue(kPeriodKey).toBool() && choices.periodFrom.isValid() &&
                       choices.periodTo.isValid();
     choices.bUpdate = RememberedValue(kUpdateKey).toBool();
+    choices.strCountryDatabase = RememberedText(kCountryDatabaseKey);
     return choices;
 }
 
@@ -98,6 +100,7 @@ void RememberConversionChoices(const ConversionChoices& choices) {
     Remember(kPeriodFromKey, choices.periodFrom.toString(Qt::ISODate));
     Remember(kPeriodToKey, choices.periodTo.toString(Qt::ISODate));
     Remember(kUpdateKey, choices.bUpdate);
+    Remember(kCountryDatabaseKey, QString::fromStdString(choices.strCountryDatabase));
 }
 
 QString ConversionChoicesSummary(const ConversionChoices& choices) {
@@ -120,6 +123,9 @@ QString ConversionChoicesSummary(const ConversionChoices& choices) {
         summary += QStringLiteral("; period: ") + PeriodText(choices);
     if (choices.bUpdate)
         summary += QStringLiteral("; the visitor log is updated with new lines");
+    if (!choices.strCountryDatabase.empty())
+        summary += QStringLiteral("; country database: ") +
+                   QString::fromStdString(choices.strCountryDatabase);
     return summary;
 }
 

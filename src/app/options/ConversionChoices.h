@@ -7,8 +7,9 @@
 
 #include "app/options/LogFormatChoice.h"
 
-// The choices of the Options window: the visit rule, the kind of local time, the log format and
-// which lines count. They are kept across runs and handed to every conversion as it starts.
+// The choices of the Options window: the visit rule, the kind of local time, the log format,
+// which lines count and the country database. They are kept across runs and handed to every
+// conversion as it starts.
 struct ConversionChoices {
     static constexpr int kMinIdleMinutes = 1;
     static constexpr int kMaxIdleMinutes = 7 * 24 * 60; // a week
@@ -37,6 +38,9 @@ struct ConversionChoices {
     // Convert goes on from the visitor log named as the output, reading only the lines it has
     // not read, and keeps where it stopped in it.
     bool bUpdate = false;
+    // The file the windows that show visitors' classes find countries in; empty for the usual
+    // places. No conversion reads it.
+    std::string strCountryDatabase;
 
     bool operator==(const ConversionChoices&) const = default;
 };
@@ -46,7 +50,8 @@ ConversionChoices RememberedConversionChoices();
 void RememberConversionChoices(const ConversionChoices& choices);
 
 // One line for a tooltip: "Visits: new when the host changes; local time: standard time all
-// year", followed by the log format and the line selection where they are not the defaults.
+// year", followed by the log format, the line selection and the country database where they
+// are not the defaults.
 QString ConversionChoicesSummary(const ConversionChoices& choices);
 
 // The sentences that tell which choices other than the defaults a conversion applied, so that

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -13,7 +14,9 @@
 #include "DialogTemplates.h"
 #include "Resource.h"
 #include "app/options/ConversionSetup.h"
+#include "app/options/CountryDatabaseField.h"
 #include "dialogkit/DataExchange.h"
+#include "dialogkit/FileChooser.h"
 #include "dialogkit/MessageBox.h"
 
 namespace {
@@ -49,7 +52,7 @@ COptionsDlg::COptionsDlg(const ConversionChoices& choices, QWidget* pParent)
       m_strTrustedProxies(choices.strTrustedProxies), m_nSite(choices.bOneSite ? 1 : 0),
       m_strSite(choices.strSite), m_nPeriod(choices.bPeriod ? 1 : 0),
       m_periodFrom(ShownDate(choices.periodFrom)), m_periodTo(ShownDate(choices.periodTo)),
-      m_bUpdate(choices.bUpdate),
+      m_bUpdate(choices.bUpdate), m_strCountryDatabase(choices.strCountryDatabase),
       m_bDatesGiven(choices.periodFrom.isValid() && choices.periodTo.isValid()) {}
 
 ConversionChoices COptionsDlg::Choices() const {
@@ -70,6 +73,7 @@ ConversionChoices COptionsDlg::Choices() const {
         choices.periodTo = m_periodTo;
     }
     choices.bUpdate = m_bUpdate;
+    choices.strCountryDatabase = m_strCountryDatabase;
     return choices;
 }
 
@@ -88,6 +92,7 @@ void COptionsDlg::DoDataExchange(CDataExchange& dx) {
     DDX_DateTimeCtrl(dx, IDC_PERIOD_FROM, m_periodFrom);
     DDX_DateTimeCtrl(dx, IDC_PERIOD_TO, m_periodTo);
     DDX_Check(dx, IDC_UPDATE_VISITOR_LOG, m_bUpdate);
+    DDX_Text(dx, IDC_COUNTRY_DATABASE, m_strCountryDatabase);
 }
 
 void COptionsDlg::PairRadioButtons() {
@@ -133,6 +138,8 @@ bool COptionsDlg::OnInitDialog() {
                        "and its log_format string, as the command line's --log-format takes it"));
     qobject_cast<QLineEdit*>(GetDlgItem(IDC_TRUSTED_PROXIES))
         ->setPlaceholderText(QStringLiteral("none; e.g. 10.0.0.0/8, 2001:db8::/32"));
+    qobject_cast<QLineEdit*>(GetDlgItem(IDC_COUNTRY_DATABASE))
+        ->setPlaceholderText(UsualCountryDatabasePlacesText());
     qobject_cast<QLabel*>(GetDlgItem(IDC_LOCAL_TIME_NOTE))->setWordWrap(true);
 
     CDialog::OnInitDialog();
@@ -140,19 +147,43 @@ bool COptionsDlg::OnInitDialog() {
         connect(qobject_cast<QAbstractButton*>(GetDlgItem(nID)), &QAbstractButton::toggled, this,
                 &COptionsDlg::EnableFieldsWithChoices);
     connect(formats, &QComboBox::currentIndexChanged, this, &COptionsDlg::EnableFieldsWithChoices);
+    connect(qobject_cast<QAbstractButton*>(GetDlgItem(IDC_BROWSE_COUNTRY_DATABASE)),
+            &QAbstractButton::clicked, this, &COptionsDlg::OnBrowseCountryDatabase);
     EnableFieldsWithChoices();
     return true;
+}
+
+void COptionsDlg::OnBrowseCountryDatabase() {
+    auto* field = qobject_cast<QLineEdit*>(GetDlgItem(IDC_COUNTRY_DATABASE));
+    // A system file dialog may move the process's current directory while the user browses;
+    // the main window's relative paths must keep meaning what they meant.
+    const QString savedDirectory = QDir::currentPath();
+    const std::optional<QString> chosen =
+        ChooseFile(this, CountryDatabaseRequest(field->text().toStdString()));
+    QDir::setCurrent(savedDirectory);
+    if (chosen)
+        field->setText(*chosen);
+}
+
+void COptionsDlg::Refuse(int nFieldID, const QString& sentence) {
+    ShowMessageBox(this, sentence);
+    QWidget* field = GetDlgItem(nFieldID);
+    field->setFocus();
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
 }
 
 void COptionsDlg::accept() {
     UpdateData(true);
     const auto setup = ToConvertOptions(Choices());
     if (const ChoiceProblem* problem = std::get_if<ChoiceProblem>(&setup)) {
-        ShowMessageBox(this, problem->sentence);
-        QWidget* field = GetDlgItem(FieldControl(problem->field));
-        field->setFocus();
-        if (auto* edit = qobject_cast<QLineEdit*>(field))
-            edit->selectAll();
+        Refuse(FieldControl(problem->field), problem->sentence);
+        return;
+    }
+    // Checked here rather than with the conversion's choices: a database gone later must not
+    // stop a conversion, which never reads it.
+    if (const std::optional<QString> problem = CountryDatabaseProblem(m_strCountryDatabase)) {
+        Refuse(IDC_COUNTRY_DATABASE, *problem);
         return;
     }
     CDialog::accept();

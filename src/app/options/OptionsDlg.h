@@ -8,8 +8,8 @@
 #include "dialogkit/Dialog.h"
 
 // The Options window (template 103): the visit rule, the kind of local time, the log format, the
-// client address, the site and the period. OK takes the choices shown once a conversion can
-// follow them; Cancel, Escape and the close box leave them as they were.
+// client address, the site, the period and the country database. OK takes the choices shown once a
+// conversion can follow them; Cancel, Escape and the close box leave them as they were.
 class COptionsDlg : public CDialog {
     Q_OBJECT
 public:
@@ -29,6 +29,10 @@ private:
     void PairRadioButtons();
     // Each field is usable only while the choice it belongs to is made.
     void EnableFieldsWithChoices();
+    // Puts the chosen file in the country database field; a cancelled chooser leaves the field.
+    void OnBrowseCountryDatabase();
+    // Says why OK keeps the window open, with the field to correct chosen.
+    void Refuse(int nFieldID, const QString& sentence);
 
     // Places in the radio groups and the list, the first being the default.
     int m_nVisitRule;
@@ -44,6 +48,7 @@ private:
     QDate m_periodFrom;
     QDate m_periodTo;
     bool m_bUpdate;
+    std::string m_strCountryDatabase;
     // Whether the dates came with the choices, rather than today's shown in their place.
     bool m_bDatesGiven;
 };

@@ -15,6 +15,8 @@
 #include <QtMath>
 
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "app/common/ClassSources.h"
@@ -98,11 +100,12 @@ COverviewWindow::COverviewWindow(const std::string& path, QWidget* pParent)
         size = size.boundedTo(pScreen->availableSize() * kLargestScreenShare);
     resize(size);
 
+    const std::optional<std::filesystem::path> countryDatabase = WindowCountryDatabaseFile();
     const bool started = m_reading.Start(
-        [this] {
+        [this, countryDatabase] {
             try {
                 // Made here: the data set loads in a moment that the window need not wait.
-                ClassSources sources;
+                ClassSources sources(countryDatabase);
                 CVisitClassTally classes(sources.agents, sources.countries);
                 m_result = ReadVisitorLogOverview(m_cursor, m_path, &classes);
                 m_classWarnings = sources.Warnings();

@@ -9,6 +9,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "analyze/TabSeparatedText.h"
@@ -54,13 +56,14 @@ CVisitsWindow::CVisitsWindow(const std::string& visitorLog, const std::string& h
 
     const std::string path = m_strVisitorLog;
     const std::string wanted = m_strHost;
+    const std::optional<std::filesystem::path> countryDatabase = WindowCountryDatabaseFile();
     const bool started = m_reader.Start(
-        [this, path, wanted] {
+        [this, path, wanted, countryDatabase] {
             try {
                 CXmlCursor cursor;
                 m_result = ReadHostVisits(cursor, path, wanted);
                 if (m_result.outcome == HostVisits::Outcome::Loaded) {
-                    ClassSources sources;
+                    ClassSources sources(countryDatabase);
                     m_classes =
                         ClassifyVisits(m_result.rows, wanted, sources.agents, sources.countries);
                     m_classWarnings = sources.Warnings();

@@ -1,5 +1,6 @@
 // The Options window: what it shows, what OK and Cancel keep, what is remembered across runs,
-// the main window's tooltip, and the conversion that follows the choices.
+// the main window's tooltip, the country database's chooser, and the conversion that follows the
+// choices.
 
 #include <QtTest>
 
@@ -16,6 +17,7 @@
 #include "app/options/ConversionSetup.h"
 #include "app/options/OptionsDlg.h"
 #include "app/options/ProgramSettings.h"
+#include "dialogkit/FileChooser.h"
 #include "support/ConversionGate.h"
 #include "support/DialogControls.h"
 #include "support/DialogFixture.h"
@@ -27,6 +29,7 @@ Q_DECLARE_METATYPE(ConversionChoices)
 namespace {
 
 const ConversionChoices kDefaults{};
+const std::string kTestCountries = TALLYVANE_TEST_DATA "/geo/test-country.mmdb";
 const ConversionChoices kIdleWithDaylightSaving{true, 45, true};
 
 // Every choice away from its default.
@@ -42,6 +45,7 @@ ConversionChoices Everything() {
     choices.periodFrom = QDate(2024, 3, 1);
     choices.periodTo = QDate(2024, 3, 31);
     choices.bUpdate = true;
+    choices.strCountryDatabase = kTestCountries;
     return choices;
 }
 
@@ -81,6 +85,7 @@ void ChooseInWindow(COptionsDlg& dlg, const ConversionChoices& choices) {
         DlgItem<QDateEdit>(dlg, IDC_PERIOD_TO)->setDate(choices.periodTo);
     }
     DlgItem<QAbstractButton>(dlg, IDC_UPDATE_VISITOR_LOG)->setChecked(choices.bUpdate);
+    TypeInto(dlg, IDC_COUNTRY_DATABASE, QString::fromStdString(choices.strCountryDatabase));
 }
 
 // Hosts A, B, A, five minutes apart: three visits when the host changes, two under an idle rule
@@ -162,6 +167,8 @@ private slots:
         // A period never chosen is offered from today to today.
         const QDate from = choices.bPeriod ? choices.periodFrom : QDate::currentDate();
         QCOMPARE(DlgItem<QDateEdit>(dlg, IDC_PERIOD_FROM)->date(), from);
+        QCOMPARE(ControlText(dlg, IDC_COUNTRY_DATABASE),
+                 QString::fromStdString(choices.strCountryDatabase));
         QCOMPARE(dlg.Choices(), choices);
 
         // The format string's field follows the list.
@@ -240,7 +247,8 @@ private slots:
             << "Visits: new after 45 minutes idle; local time: with daylight saving; log format: "
                "apache:%v %h %t \"%r\" %>s %b \"%{X-Forwarded-For}i\"; client address: "
                "X-Forwarded-For; site: example.com; period: 2024-03-01 to 2024-03-31; the visitor "
-               "log is updated with new lines";
+               "log is updated with new lines; country database: " TALLYVANE_TEST_DATA
+               "/geo/test-country.mmdb";
         QTest::newRow("a named format")
             << WithFormat(LogFormatChoice::VirtualHostCombined)
             << "Visits: new when the host changes; local time: standard time all year; log "
@@ -305,6 +313,19 @@ private slots:
         QTest::newRow("a period that ends before it begins")
             << backwards << "The period's first day, 2024-03-05, is after its last, 2024-03-01."
             << IDC_PERIOD_FROM;
+        ConversionChoices missingDatabase;
+        missingDatabase.strCountryDatabase = "/nonexistent/GeoLite2-Country.mmdb";
+        QTest::newRow("a country database that is not there")
+            << missingDatabase
+            << "Cannot read the country database “/nonexistent/GeoLite2-Country.mmdb”: No "
+               "such file or directory."
+            << IDC_COUNTRY_DATABASE;
+        ConversionChoices folderDatabase;
+        folderDatabase.strCountryDatabase = TALLYVANE_TEST_DATA "/geo";
+        QTest::newRow("a folder for a country database")
+            << folderDatabase
+            << "Cannot read the country database “" TALLYVANE_TEST_DATA "/geo”: Is a directory."
+            << IDC_COUNTRY_DATABASE;
     }
     void okRefusesWhatCannotBeFollowed() {
         QFETCH(ConversionChoices, choices);
@@ -322,6 +343,56 @@ private slots:
         QCOMPARE(dlg.focusWidget(), dlg.GetDlgItem(field));
         // Nothing was taken: the window still holds the choices it was given.
         QCOMPARE(ConversionChoicesSummary(dlg.Choices()), ConversionChoicesSummary(choices));
+    }
+
+    // Any file that can be read is taken: whether it is a database the windows that open it
+    // say. An empty field leaves the usual places.
+    void okTakesReadableCountryDatabase_data() {
+        QTest::addColumn<QString>("database");
+        QTest::newRow("the usual places") << "";
+        QTest::newRow("a database") << QString::fromStdString(kTestCountries);
+        QTest::newRow("a file that is no database") << TALLYVANE_TEST_DATA "/worked_example.xml";
+    }
+    void okTakesReadableCountryDatabase() {
+        QFETCH(QString, database);
+        COptionsDlg dlg(kDefaults);
+        dlg.Create();
+        dlg.show();
+        TypeInto(dlg, IDC_COUNTRY_DATABASE, database);
+        ModalAnswerer answerer;
+        dlg.accept();
+        QCOMPARE(answerer.Texts(), QStringList{});
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.Choices().strCountryDatabase, database.toStdString());
+    }
+
+    // Browse... offers the databases first, from the folder of the file in the field, and puts
+    // the file chosen there; a cancelled chooser leaves what was typed.
+    void browseForCountryDatabase_data() {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("a file chosen") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void browseForCountryDatabase() {
+        QFETCH(bool, chosen);
+        const QString typed = TestPath("GeoLite2-City.mmdb");
+        const QString picked = TestPath("elsewhere/GeoLite2-Country.mmdb");
+        COptionsDlg dlg(kDefaults);
+        dlg.Create();
+        TypeInto(dlg, IDC_COUNTRY_DATABASE, typed);
+        QList<FileDialogRequest> requests;
+        const FileChooserHandler previous = SetFileChooserHandler(
+            [&](QWidget*, const FileDialogRequest& request) -> std::optional<QStringList> {
+                requests << request;
+                return chosen ? std::optional(QStringList{picked}) : std::nullopt;
+            });
+        Click(dlg, IDC_BROWSE_COUNTRY_DATABASE);
+        SetFileChooserHandler(previous);
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].mode, FileDialogMode::Open);
+        QCOMPARE(requests[0].filter, QStringLiteral("MaxMind DB files (*.mmdb);;All files (*)"));
+        QCOMPARE(requests[0].startFolder, TestFolder());
+        QCOMPARE(ControlText(dlg, IDC_COUNTRY_DATABASE), chosen ? picked : typed);
     }
 
     // A settings file edited by hand cannot give the window a number it cannot show.

@@ -23,6 +23,7 @@
 #include <optional>
 
 #include "Resource.h"
+#include "app/options/ConversionChoices.h"
 #include "app/overview/OverviewWindow.h"
 #include "app/overview/TipChartView.h"
 #include "dialogkit/FileChooser.h"
@@ -659,6 +660,22 @@ private slots:
         COverviewWindow& window = OpenRead(kClassesExample);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_COMPARE(TipAt(window.ChartViews().at(chart), value), tip);
+    }
+
+    // The country chart draws from the database chosen in Options, not from the one the
+    // variable names.
+    void countriesFromChosenDatabase() {
+        const ScopedVariable database(
+            "TALLYVANE_GEO_DB", WriteTestFile("damaged", "not what it should be").toLocal8Bit());
+        ConversionChoices choices;
+        choices.strCountryDatabase = kTestCountries.toStdString();
+        RememberConversionChoices(choices);
+        COverviewWindow& window = OpenRead(kClassesExample);
+        QVERIFY2(!StatusText(window).contains("Warning: "), qPrintable(StatusText(window)));
+        auto* names = qobject_cast<QBarCategoryAxis*>(
+            ChartOf(window, TopCountries)->axes(Qt::Vertical).first());
+        // The horizontal bars run from the bottom up.
+        QCOMPARE(names->categories(), QStringList({"2. DE Germany", "1. JP Japan"}));
     }
 
     // A data set or database that cannot be read is named once, under the counts; the charts

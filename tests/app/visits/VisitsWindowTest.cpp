@@ -12,6 +12,8 @@
 #include <QTableView>
 
 #include <chrono>
+#include <filesystem>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -19,7 +21,9 @@
 #include <unistd.h>
 
 #include "Resource.h"
+#include "app/common/ClassSources.h"
 #include "app/dialog/ConverterDlg.h"
+#include "app/options/ConversionChoices.h"
 #include "app/visits/VisitsWindow.h"
 #include "support/DialogControls.h"
 #include "support/DialogFixture.h"
@@ -194,6 +198,58 @@ private slots:
         QCOMPARE(lines[0], QStringLiteral("2 visits"));
         QVERIFY2(lines[1].startsWith("Warning: ") && lines[1].contains(warning.arg(damaged)),
                  qPrintable(lines[1]));
+    }
+
+    // The country database chosen in Options comes before the one TALLYVANE_GEO_DB names; with
+    // neither, the usual folders are searched.
+    void countryDatabaseChosenInOptions_data() {
+        QTest::addColumn<QString>("chosen"); // "countries", "damaged" or none
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("used");
+        QTest::newRow("chosen") << "countries"
+                                << ""
+                                << "countries";
+        QTest::newRow("chosen before the variable") << "countries"
+                                                    << "damaged"
+                                                    << "countries";
+        QTest::newRow("a damaged one chosen") << "damaged"
+                                              << "countries"
+                                              << "damaged";
+        QTest::newRow("the variable without a choice") << ""
+                                                       << "countries"
+                                                       << "countries";
+        QTest::newRow("the usual folders") << ""
+                                           << ""
+                                           << "";
+    }
+    void countryDatabaseChosenInOptions() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, variable);
+        QFETCH(QString, used);
+        const QString damaged = WriteTestFile("damaged", "not what it should be");
+        const auto file = [&](const QString& name) {
+            return name == "countries"
+                       ? QStringLiteral(TALLYVANE_TEST_DATA "/geo/test-country.mmdb")
+                   : name == "damaged" ? damaged
+                                       : QString();
+        };
+        ConversionChoices choices;
+        choices.strCountryDatabase = file(chosen).toStdString();
+        RememberConversionChoices(choices);
+        const ScopedVariable database("TALLYVANE_GEO_DB", file(variable).toLocal8Bit());
+        const std::optional<std::filesystem::path> expected =
+            used.isEmpty() ? std::nullopt
+                           : std::optional<std::filesystem::path>(file(used).toStdString());
+        QVERIFY(WindowCountryDatabaseFile() == expected);
+        // What the usual folders hold is the machine's.
+        if (used.isEmpty())
+            return;
+        CVisitsWindow& window = Open(kClassesExample, "192.0.2.50");
+        const bool countries = used == "countries";
+        QCOMPARE(window.Table()->model()->columnCount(), countries ? 11 : 10);
+        if (countries)
+            QCOMPARE(Column(*window.Table(), 10), QStringList({"DE Germany", "DE Germany"}));
+        QCOMPARE(window.StatusText().contains(damaged), !countries);
     }
 
     void sorting_data() {
