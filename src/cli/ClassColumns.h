@@ -18,10 +18,6 @@ inline constexpr std::size_t kClassColumnsWithoutCountry = 3;
 // The columns that follow a row's own.
 enum class ClassColumnSet { None, WithoutCountry, WithCountry };
 
-// The table shows a country's name beside its code, as few know every code; CSV and JSON keep
-// the code alone, for scripts.
-enum class CountryForm { Code, CodeAndName };
-
 // The first Count class cells of a row.
 template <std::size_t Count>
 std::array<std::string, Count> ClassCells(std::string_view robot, std::string_view browser,
@@ -30,11 +26,8 @@ std::array<std::string, Count> ClassCells(std::string_view robot, std::string_vi
     std::array<std::string, Count> cells{std::string(robot), std::string(browser),
                                          std::string(system)};
     if constexpr (Count > kClassColumnsWithoutCountry) {
-        if (country) {
-            cells[3] = country->isoCode;
-            if (form == CountryForm::CodeAndName && !country->englishName.empty())
-                cells[3] += " " + country->englishName;
-        }
+        if (country)
+            cells[3] = CountryText(*country, form);
     }
     return cells;
 }

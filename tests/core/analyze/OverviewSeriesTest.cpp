@@ -30,7 +30,8 @@ TEST(OverviewSeries, TotalsAreTheFilesOwnAndTheCountsBesideThem) {
 }
 
 TEST(OverviewSeries, EverySeriesOfTheOverviewInItsOrder) {
-    const std::vector<OverviewSeries> series = OverviewSeriesOf(WorkedExample());
+    const std::vector<OverviewSeries> series =
+        OverviewSeriesOf(WorkedExample(), CountryForm::CodeAndName);
     ASSERT_EQ(series.size(), 4u);
     std::vector<SeriesPoint> hours;
     for (const char* hour :
