@@ -47,7 +47,7 @@ VisitClassOverview CVisitClassTally::Take() && {
     m_overview.topSystems = m_systems.Top();
     m_overview.topRobots = m_robots.Top();
     m_overview.hasCountries = m_countries.IsOpen();
-    for (NamedCount& code : m_countryNames.Top())
+    for (const NamedCount& code : m_countryNames.Top())
         m_overview.topCountries.push_back({m_countryOfCode.at(code.name), code.count});
     return std::move(m_overview);
 }
