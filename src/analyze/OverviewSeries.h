@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analyze/VisitorLogOverview.h"
+#include "geo/Country.h"
 
 // The overview as named totals and named series, in the order every front end shows them: a
 // printer or a report goes through the lists, so a new series is one more entry, not one more
@@ -24,7 +25,7 @@ struct OverviewTotal {
 enum class SeriesShape {
     HourOfDay, // 24 points, 00-23
     DayByDay,  // one point a day, every day of a span, labels YYYY-MM-DD
-    Ranking,   // the largest first, labels are hosts
+    Ranking,   // a bar per name (a host, a browser, a kind of visitor), rankings largest first
 };
 
 struct SeriesPoint {
@@ -42,12 +43,20 @@ struct OverviewSeries {
     const char* labelKey;     // a point's keys in JSON: "hour"
     const char* valueKey;     // "visits"
     const char* unit;         // a value's unit in a sentence: "visits"
+    // Why it can have no points, ending a sentence: "no visit has a readable date."
+    const char* nothingToShow;
     SeriesShape shape;
     std::vector<SeriesPoint> points;
 };
 
 std::vector<OverviewTotal> OverviewTotals(const VisitorLogOverview& overview);
-std::vector<OverviewSeries> OverviewSeriesOf(const VisitorLogOverview& overview);
+// The series of the overview and, when it has them, its classes' after them; countries are
+// named in form.
+std::vector<OverviewSeries> OverviewSeriesOf(const VisitorLogOverview& overview,
+                                             CountryForm countries);
+// Who made the visits: people, robots and unidentified; the top browsers, systems and robots;
+// and, with a country database, the top countries.
+std::vector<OverviewSeries> ClassSeriesOf(const VisitClassOverview& classes, CountryForm countries);
 
 // Day number day (0 is 1970-01-01) as YYYY-MM-DD.
 std::string DayText(std::int64_t day);

@@ -5,14 +5,9 @@
 #include "agents/RobotRules.h"
 
 void CVisitClassTally::StartVisitor(const std::string& host) {
-    m_country.clear();
-    if (!m_countries.IsOpen())
-        return;
-    if (const std::optional<Country> country = m_countries.Find(host)) {
-        m_country = country->isoCode;
-        if (!country->englishName.empty())
-            m_country += " " + country->englishName;
-    }
+    m_country.reset();
+    if (m_countries.IsOpen())
+        m_country = m_countries.Find(host);
 }
 
 void CVisitClassTally::AddVisit(std::string_view agent, std::string_view firstPath) {
@@ -29,14 +24,17 @@ void CVisitClassTally::AddVisit(std::string_view agent, std::string_view firstPa
         ++m_overview.peopleVisits;
         m_browsers.Add(classes.browser.family);
         m_systems.Add(classes.os.family);
-        if (!m_country.empty())
-            m_countryNames.Add(m_country);
+        if (m_country) {
+            m_countryNames.Add(m_country->isoCode);
+            m_countryOfCode.try_emplace(m_country->isoCode, *m_country);
+        }
         break;
     }
 }
 
 void CVisitClassTally::Restart() {
-    m_country.clear();
+    m_country.reset();
+    m_countryOfCode.clear();
     m_overview = {};
     m_browsers = {};
     m_systems = {};
@@ -49,7 +47,8 @@ VisitClassOverview CVisitClassTally::Take() && {
     m_overview.topSystems = m_systems.Top();
     m_overview.topRobots = m_robots.Top();
     m_overview.hasCountries = m_countries.IsOpen();
-    m_overview.topCountries = m_countryNames.Top();
+    for (const NamedCount& code : m_countryNames.Top())
+        m_overview.topCountries.push_back({m_countryOfCode.at(code.name), code.count});
     return std::move(m_overview);
 }
 

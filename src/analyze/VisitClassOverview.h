@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,6 +22,14 @@ struct NamedCount {
     bool operator==(const NamedCount&) const = default;
 };
 
+// A country with the count of people's visits from it.
+struct CountryCount {
+    Country country;
+    std::uint64_t count = 0;
+
+    bool operator==(const CountryCount&) const = default;
+};
+
 // Who made a visitor log's visits, counted visit by visit: a visitor's visits may be made by
 // a person and a robot alike. The rankings keep at most kTopNamesShown names, largest first;
 // equal counts stand in the order first seen in the file.
@@ -35,9 +44,9 @@ struct VisitClassOverview {
     // By robot visits: a robot is named by its agent's browser family, which for a crawler is
     // the crawler's own ("Googlebot").
     std::vector<NamedCount> topRobots;
-    // By people's visits, "DE Germany"; only with a country database.
+    // By people's visits; only with a country database.
     bool hasCountries = false;
-    std::vector<NamedCount> topCountries;
+    std::vector<CountryCount> topCountries;
 };
 
 // Counts the visits of a visitor log as they are read. Each distinct host is looked up once.
@@ -67,7 +76,9 @@ private:
 
     CAgentClassifier& m_agents;
     const CountryDatabase& m_countries;
-    std::string m_country; // the current visitor's, "" for none
+    std::optional<Country> m_country; // the current visitor's
+    // Counted by code; a code's country as the database first gave it.
+    std::unordered_map<std::string, Country> m_countryOfCode;
     VisitClassOverview m_overview;
     CNameTally m_browsers;
     CNameTally m_systems;

@@ -19,10 +19,6 @@ inline constexpr std::size_t kClassColumnsWithoutCountry = 3;
 // The columns that follow a row's own.
 enum class ClassColumnSet { None, WithoutCountry, WithCountry };
 
-// The table shows a country's name beside its code, as few know every code; CSV and JSON keep
-// the code alone, for scripts.
-enum class CountryForm { Code, CodeAndName };
-
 // The first Count class cells of a row, the country as its code; the cells point into the
 // texts given and the country.
 template <std::size_t Count>
@@ -46,8 +42,8 @@ std::array<std::string, Count> ClassCells(std::string_view robot, std::string_vi
     const auto views = ClassCellViews<Count>(robot, browser, system, country);
     std::copy(views.begin(), views.end(), cells.begin());
     if constexpr (Count > kClassColumnsWithoutCountry) {
-        if (country && form == CountryForm::CodeAndName && !country->englishName.empty())
-            cells[3] += " " + country->englishName;
+        if (country)
+            cells[3] = CountryText(*country, form);
     }
     return cells;
 }

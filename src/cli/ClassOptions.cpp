@@ -23,3 +23,11 @@ CountryDatabase OpenWarnedCountryDatabase(const ClassesRequest& request) {
         PrintWarning(database.Warning());
     return database;
 }
+
+CRequestedClassTally::CRequestedClassTally(const ClassesRequest& request) {
+    if (!request.classes)
+        return;
+    m_agents.emplace();
+    m_countries = OpenWarnedCountryDatabase(request);
+    m_tally.emplace(*m_agents, m_countries);
+}

@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "agents/AgentClassifier.h"
+#include "analyze/VisitClassOverview.h"
 #include "geo/CountryDatabase.h"
 
 // What --classes and --geo-db ask for.
@@ -27,3 +28,20 @@ public:
 
 // The country database asked for or found; a warning on standard error when it cannot be used.
 CountryDatabase OpenWarnedCountryDatabase(const ClassesRequest& request);
+
+// The tally of who made the visits when --classes asks for it, with what it tells them by; the
+// warnings as above. It costs about the time of reading the file again, so it is only made then.
+class CRequestedClassTally {
+public:
+    explicit CRequestedClassTally(const ClassesRequest& request);
+    CRequestedClassTally(const CRequestedClassTally&) = delete;
+    CRequestedClassTally& operator=(const CRequestedClassTally&) = delete;
+
+    // Nothing without --classes.
+    CVisitClassTally* Get() { return m_tally ? &*m_tally : nullptr; }
+
+private:
+    std::optional<CWarnedAgentClassifier> m_agents;
+    CountryDatabase m_countries;
+    std::optional<CVisitClassTally> m_tally;
+};

@@ -15,13 +15,19 @@ COverviewCommand::COverviewCommand(CLI::App& app) {
     command.add_option("--format", m_format, "Output: table, csv or json")
         ->check(CLI::IsMember({"table", "csv", "json"}))
         ->capture_default_str();
+    AddClassesOptions(command, m_classes,
+                      "Add who made the visits: the visits of people, of robots and unidentified, "
+                      "the top browsers, systems and robots and, with a country database, the top "
+                      "countries");
     AddRawCsvOption(command, m_raw, m_format);
     command.add_option("VISITOR_LOG", m_visitorLog, "Visitor log to read")->required();
 }
 
 int COverviewCommand::Run() {
+    CRequestedClassTally classes(m_classes);
     CXmlCursor cursor;
-    const VisitorLogOverviewResult result = ReadVisitorLogOverview(cursor, m_visitorLog);
+    const VisitorLogOverviewResult result =
+        ReadVisitorLogOverview(cursor, m_visitorLog, classes.Get());
     if (!result.error.empty())
         return Fail("cannot load visitor log '" + m_visitorLog + "': " + result.error);
     if (m_format == "csv")

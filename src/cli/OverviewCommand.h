@@ -2,11 +2,12 @@
 
 #include <string>
 
+#include "cli/ClassOptions.h"
 #include "cli/CliCommand.h"
 
 // The overview command: what the desktop program's Overview window shows of a visitor log (its
-// totals, visits per hour and per day, the top hosts by bytes and by page views), as a table,
-// CSV or JSON.
+// totals, visits per hour and per day, the top hosts by bytes and by page views, and with
+// --classes who made the visits), as a table, CSV or JSON.
 class COverviewCommand final : public CCliCommand {
 public:
     explicit COverviewCommand(CLI::App& app);
@@ -16,5 +17,6 @@ public:
 
 private:
     std::string m_visitorLog, m_format = "table";
+    ClassesRequest m_classes;
     bool m_raw = false;
 };

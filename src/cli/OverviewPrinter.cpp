@@ -55,7 +55,7 @@ void PrintSeriesTable(std::ostream& out, const OverviewSeries& series) {
 
 void PrintOverviewTable(std::ostream& out, const VisitorLogOverview& overview) {
     PrintTotalsTable(out, OverviewTotals(overview));
-    for (const OverviewSeries& series : OverviewSeriesOf(overview)) {
+    for (const OverviewSeries& series : OverviewSeriesOf(overview, CountryForm::CodeAndName)) {
         out << '\n';
         PrintSeriesTable(out, series);
     }
@@ -65,7 +65,7 @@ void PrintOverviewCsv(std::ostream& out, const VisitorLogOverview& overview, Csv
     PrintCsvRecord(out, std::array<std::string_view, 3>{"series", "key", "value"});
     for (const OverviewTotal& total : OverviewTotals(overview))
         PrintCsvRecord(out, std::array<std::string_view, 3>{"totals", total.key, total.text}, form);
-    for (const OverviewSeries& series : OverviewSeriesOf(overview))
+    for (const OverviewSeries& series : OverviewSeriesOf(overview, CountryForm::Code))
         for (const SeriesPoint& point : series.points)
             PrintCsvRecord(out,
                            std::array<std::string_view, 3>{series.key, point.label,
@@ -85,7 +85,7 @@ void PrintOverviewJson(std::ostream& out, const VisitorLogOverview& overview) {
             PrintJsonString(out, total.text);
     }
     out << '}';
-    for (const OverviewSeries& series : OverviewSeriesOf(overview)) {
+    for (const OverviewSeries& series : OverviewSeriesOf(overview, CountryForm::Code)) {
         out << ",\n\"" << series.key << "\":[";
         for (std::size_t i = 0; i < series.points.size(); ++i) {
             const SeriesPoint& point = series.points[i];

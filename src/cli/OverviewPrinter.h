@@ -5,7 +5,8 @@
 #include "analyze/CsvRecord.h"
 #include "analyze/VisitorLogOverview.h"
 
-// The printers show the totals first, then each series of OverviewSeriesOf in its order.
+// The printers show the totals first, then each series of OverviewSeriesOf in its order: the
+// table names countries by code and name, CSV and JSON by code alone.
 
 // The totals aligned after their names, then each series under its title as an aligned table
 // of labels and values, a blank line between the parts.

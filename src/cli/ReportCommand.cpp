@@ -54,6 +54,10 @@ CReportCommand::CReportCommand(CLI::App& app) {
                 return "'" + value + "' is neither a positive whole number nor all";
             },
             ""));
+    AddClassesOptions(command, m_classes,
+                      "Add charts of who made the visits: the visits of people, of robots and "
+                      "unidentified, the top browsers, systems and robots and, with a country "
+                      "database, the top countries");
     command.add_option("VISITOR_LOG", m_request.visitorLog, "Visitor log to read")->required();
     command.add_option("REPORT", m_reportPath, "HTML file to write")->required();
 }
@@ -68,8 +72,9 @@ int CReportCommand::Run() {
         return Fail(cannotWrite + "it is the visitor log being read");
     if (const auto reason = CheckFileWritable(m_reportPath))
         return Fail(cannotWrite + *reason);
+    CRequestedClassTally classes(m_classes);
     CXmlCursor cursor;
-    const ReportContentResult result = ReadReportContent(cursor, m_request);
+    const ReportContentResult result = ReadReportContent(cursor, m_request, classes.Get());
     if (!result.error.empty())
         return Fail("cannot load visitor log '" + m_request.visitorLog + "': " + result.error);
     if (const auto failure = SaveHtmlReport(m_reportPath, result.content))

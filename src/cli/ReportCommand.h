@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cli/ClassOptions.h"
 #include "cli/CliCommand.h"
 #include "report/ReportContent.h"
 
@@ -20,6 +21,7 @@ public:
 
 private:
     ReportRequest m_request;
+    ClassesRequest m_classes;
     std::string m_rows = std::to_string(kDefaultReportRows);
     std::string m_title;
     CLI::Option* m_titleOption = nullptr;

@@ -17,14 +17,15 @@ std::string DefaultReportTitle(const std::string& path, const VisitorLogOverview
     return title;
 }
 
-ReportContentResult ReadReportContent(CXmlCursor& cursor, const ReportRequest& request) {
+ReportContentResult ReadReportContent(CXmlCursor& cursor, const ReportRequest& request,
+                                      CVisitClassTally* classes) {
     ReportContentResult result;
     // The rows and the overview from one reading of the file.
     CSummaryGatherer rows;
-    COverviewGatherer charts;
+    COverviewGatherer charts(classes);
     CListenerPair both(rows, charts);
     const VisitorLogReading reading =
-        ReadVisitorLog(cursor, request.visitorLog, VisitContent::DateOnly, both);
+        ReadVisitorLog(cursor, request.visitorLog, charts.ContentNeeded(), both);
     VisitorLogSummary summary = std::move(rows).Take(reading);
     if (summary.outcome != VisitorLogSummary::Outcome::Loaded) {
         result.error = summary.error;
@@ -36,7 +37,7 @@ ReportContentResult ReadReportContent(CXmlCursor& cursor, const ReportRequest& r
     content.title =
         request.title ? *request.title : DefaultReportTitle(request.visitorLog, overview);
     content.totals = OverviewTotals(overview);
-    content.series = OverviewSeriesOf(overview);
+    content.series = OverviewSeriesOf(overview, CountryForm::CodeAndName);
     content.visitorCount = summary.rows.size();
     const RowOrder order =
         SortedRowOrder(summary.rows, VisitorColumn::Visits, SortDirection::Descending,

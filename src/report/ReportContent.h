@@ -18,7 +18,7 @@ inline constexpr std::size_t kDefaultReportRows = 1000;
 struct ReportContent {
     std::string title;
     std::vector<OverviewTotal> totals;
-    std::vector<OverviewSeries> series;
+    std::vector<OverviewSeries> series; // with who made the visits, when that was asked for
     // The visitors with the most visits, most first, equal ones in file order.
     std::vector<VisitorRow> rows;
     std::uint64_t visitorCount = 0; // of the whole file, listed or not
@@ -35,8 +35,10 @@ struct ReportRequest {
     std::optional<std::size_t> rows = kDefaultReportRows; // nothing for every visitor
 };
 
-// Loads the visitor log of request into cursor and gathers the report's content.
-ReportContentResult ReadReportContent(CXmlCursor& cursor, const ReportRequest& request);
+// Loads the visitor log of request into cursor and gathers the report's content; with a tally,
+// who made the visits too, which takes the visits' requests and agents read.
+ReportContentResult ReadReportContent(CXmlCursor& cursor, const ReportRequest& request,
+                                      CVisitClassTally* classes = nullptr);
 
 // The visitor log's file name and the span of its visits' days: "visitors.xml — 2024-03-01 to
 // 2024-03-31", one day once, the name alone when no date could be read.

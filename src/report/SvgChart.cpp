@@ -15,8 +15,9 @@ namespace {
 constexpr double kWidth = 960;
 // Ticks on the value axis, the last at the top of the scale.
 constexpr int kValueTicks = 4;
-// Host labels longer than this are cut, with their whole text in the bar's title.
-constexpr std::size_t kLongestHostLabel = 48;
+// Bar labels (hosts, agents' families) longer than this are cut, with their whole text in the bar's
+// title.
+constexpr std::size_t kLongestBarLabel = 48;
 
 std::string Grouped(std::uint64_t value) {
     return WithThousandsSeparators(static_cast<std::int64_t>(value));
@@ -146,16 +147,16 @@ void AppendColumnChart(std::string& out, const OverviewSeries& series) {
     out += "</svg>";
 }
 
-// A host as a bar's label: whole characters, cut with an ellipsis when long.
-std::string HostLabel(std::string_view host) {
+// A name as a bar's label: whole characters, cut with an ellipsis when long.
+std::string BarLabel(std::string_view name) {
     std::size_t characters = 0;
-    for (std::size_t i = 0; i < host.size(); ++i) {
-        if ((static_cast<unsigned char>(host[i]) & 0xC0) == 0x80)
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80)
             continue;
-        if (++characters > kLongestHostLabel)
-            return std::string(host.substr(0, i)) + "\u2026";
+        if (++characters > kLongestBarLabel)
+            return std::string(name.substr(0, i)) + "\u2026";
     }
-    return std::string(host);
+    return std::string(name);
 }
 
 std::string BarValueText(const OverviewSeries& series, std::uint64_t value) {
@@ -165,7 +166,7 @@ std::string BarValueText(const OverviewSeries& series, std::uint64_t value) {
     return text;
 }
 
-// Each host's label above its bar, so that a long name has the chart's whole width, on a phone
+// Each name's label above its bar, so that a long name has the chart's whole width, on a phone
 // too.
 void AppendBarChart(std::string& out, const OverviewSeries& series) {
     constexpr double kLeft = 8, kTop = 4, kRowHeight = 54, kBarHeight = 16, kValueRoom = 330;
@@ -179,7 +180,7 @@ void AppendBarChart(std::string& out, const OverviewSeries& series) {
         const double y = kTop + kRowHeight * static_cast<double>(i);
         const double width = std::max(1.0, barRoom * static_cast<double>(point.value) / largest);
         const double barTop = y + kRowHeight - kBarHeight - 8;
-        AppendText(out, kLeft, barTop - 6, "start", HostLabel(point.label));
+        AppendText(out, kLeft, barTop - 6, "start", BarLabel(point.label));
         AppendBar(out, series, point, kLeft, barTop, width, kBarHeight);
         AppendText(out, kLeft + width + 10, barTop + kBarHeight / 2, "start",
                    BarValueText(series, point.value), " dominant-baseline=\"middle\"");
@@ -193,8 +194,7 @@ void AppendBarChart(std::string& out, const OverviewSeries& series) {
 void AppendSvgChart(std::string& out, const OverviewSeries& series) {
     if (series.points.empty()) {
         out += "<p class=\"note\">Nothing to show: ";
-        out += series.shape == SeriesShape::Ranking ? "the visitor log has no visitors."
-                                                    : "no visit has a readable date.";
+        out += series.nothingToShow;
         out += "</p>";
         return;
     }

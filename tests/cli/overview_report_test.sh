@@ -61,6 +61,64 @@ expect "overview of a missing visitor log" 1 EMPTY \
 expect "help names overview and report" 0 'overview' '' -- "$cli" --help
 check "help names report" grep -q 'report' "$work/out"
 
+# Who made the visits, with --classes: the same series after the overview's own, the countries
+# named in full in the table and by code in CSV and JSON; the classes come from the installed
+# agent data set.
+unset TALLYVANE_UAP_REGEXES
+classes="$data/classes_example.xml"
+geo_db="$data/geo/test-country.mmdb"
+{
+    printf '%s\n' '' 'People and robots' 'Kind          Visits' 'People             2' \
+        'Robots             4' 'Unidentified       2' '' 'Top browsers' 'Browser  People'"'"'s visits' \
+        'Firefox                2' '' 'Top systems' 'System  People'"'"'s visits' \
+        'Ubuntu                2' '' 'Top robots' 'Robot      Robot visits' \
+        'Googlebot             2' 'curl                  1' 'Firefox               1' '' \
+        'Top countries' 'Country     People'"'"'s visits' 'JP Japan                  1' \
+        'DE Germany                1'
+} >"$work/classes.table"
+printf '%s\r\n' peopleAndRobots,People,2 peopleAndRobots,Robots,4 peopleAndRobots,Unidentified,2 \
+    topBrowsers,Firefox,2 topSystems,Ubuntu,2 topRobots,Googlebot,2 topRobots,curl,1 \
+    topRobots,Firefox,1 topCountries,JP,1 topCountries,DE,1 >"$work/classes.csv"
+{
+    printf ',\n%s' \
+        '"peopleAndRobots":[{"kind":"People","visits":2},{"kind":"Robots","visits":4},{"kind":"Unidentified","visits":2}]' \
+        '"topBrowsers":[{"browser":"Firefox","visits":2}]' \
+        '"topSystems":[{"system":"Ubuntu","visits":2}]' \
+        '"topRobots":[{"robot":"Googlebot","visits":2},{"robot":"curl","visits":1},{"robot":"Firefox","visits":1}]' \
+        '"topCountries":[{"country":"JP","visits":1},{"country":"DE","visits":1}]'
+    printf '}\n'
+} >"$work/classes.json"
+# with_classes FORMAT: the overview without classes, then the class series where that format
+# puts them.
+with_classes() {
+    case $1 in
+    table) cat "$work/plain" "$work/classes.table" ;;
+    csv) cat "$work/plain" "$work/classes.csv" ;;
+    # The object's closing brace moves after the new keys.
+    json) head -c -2 "$work/plain" && cat "$work/classes.json" ;;
+    esac
+}
+for format in table csv json; do
+    expect "overview --format $format of the classes' example" 0 '' EMPTY \
+        -- "$cli" overview --format "$format" "$classes"
+    cp "$work/out" "$work/plain"
+    expect "overview --geo-db without --classes opens nothing" 0 '' EMPTY \
+        -- "$cli" overview --format "$format" --geo-db "$work/none.mmdb" "$classes"
+    check "overview --geo-db without --classes: output as without it" same "$work/out" "$work/plain"
+    expect "overview --classes --format $format" 0 '' EMPTY \
+        -- "$cli" overview --classes --geo-db "$geo_db" --format "$format" "$classes"
+    check "overview --classes --format $format: exact output" diff "$work/out" <(with_classes "$format")
+done
+printf 'not a country database' >"$work/damaged.mmdb"
+expect "overview --classes with a damaged database: a warning, no countries" 0 '^Top robots$' \
+    "^tallyvane-cli: warning: cannot read country database '$work/damaged.mmdb': .*\$" \
+    -- "$cli" overview --classes --geo-db "$work/damaged.mmdb" "$classes"
+check "overview --classes with a damaged database: no countries" test "$(grep -c 'Top countries' "$work/out")" -eq 0
+# Only the fetch of /robots.txt is told without the data set.
+expect "overview --classes without the agent data set: a warning, the rest unidentified" 0 '^Unidentified +7$' \
+    "^tallyvane-cli: warning: cannot read the agent data set '$work/none.yaml': No such file or directory\$" \
+    -- env TALLYVANE_UAP_REGEXES="$work/none.yaml" "$cli" overview --classes --geo-db "$geo_db" "$classes"
+
 # report: usage errors exit 2 and write nothing.
 while IFS='|' read -r name args message; do
     # shellcheck disable=SC2086 # the options are words
@@ -84,6 +142,28 @@ expect "--rows all and --title" 0 EMPTY EMPTY \
 check "--title shown escaped" grep -q '<h1>Q4 &lt;&amp;&gt;</h1>' "$report"
 expect "--rows 1 lists one visitor" 0 EMPTY EMPTY -- "$cli" report --rows 1 "$example" "$report"
 check "--rows 1: one row, the most visits" test "$(grep -o '<td class="host">[^<]*' "$report")" = '<td class="host">10.0.0.1'
+# section_ids FILE: the ids of the page's sections, in their order, on one line.
+section_ids() { grep -o '<section[^>]* id="[^"]*"' "$1" | sed 's/.*id="//; s/"$//' | tr '\n' ' '; }
+overview_sections='totals visitsPerHour visitsPerDay topHostsByBytes topHostsByPages'
+expect "report without --classes" 0 EMPTY EMPTY -- "$cli" report "$classes" "$report"
+check "report without --classes: the overview's sections alone" \
+    test "$(section_ids "$report")" = "$overview_sections visitors "
+expect "report --classes" 0 EMPTY EMPTY -- "$cli" report --classes --geo-db "$geo_db" "$classes" "$report"
+check "report --classes: who made the visits after the charts" test "$(section_ids "$report")" = \
+    "$overview_sections peopleAndRobots topBrowsers topSystems topRobots topCountries visitors "
+check "report --classes: the kinds' bars" test "$(grep -o '<title>Kind [^<]*' "$report" | tr '\n' '|')" = \
+    '<title>Kind People: 2 visits|<title>Kind Robots: 4 visits|<title>Kind Unidentified: 2 visits|'
+check "report --classes: countries by code and name" grep -q '<title>Country JP Japan: 1 visits</title>' "$report"
+expect "report --classes with a damaged database: a warning, no countries" 0 EMPTY \
+    "^tallyvane-cli: warning: cannot read country database '$work/damaged.mmdb': .*\$" \
+    -- "$cli" report --classes --geo-db "$work/damaged.mmdb" "$classes" "$report"
+check "report --classes with a damaged database: no countries' chart" \
+    test "$(grep -c 'id="topCountries"' "$report")" -eq 0
+expect "report --classes without the agent data set: a warning, the page still written" 0 EMPTY \
+    "^tallyvane-cli: warning: cannot read the agent data set '$work/none.yaml': No such file or directory\$" \
+    -- env TALLYVANE_UAP_REGEXES="$work/none.yaml" "$cli" report --classes "$classes" "$report"
+check "report --classes without the agent data set: the rest unidentified" \
+    grep -q '<title>Kind Unidentified: 7 visits</title>' "$report"
 expect "report of a missing visitor log" 1 EMPTY \
     "^tallyvane-cli: cannot load visitor log '$work/none.xml': No such file or directory\$" \
     -- "$cli" report "$work/none.xml" "$work/none.html"

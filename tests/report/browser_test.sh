@@ -83,4 +83,28 @@ check "the page's own script still ran" grep -q 'data-sortable="ready"' "$work/h
 check "no request left the hostile page" test -z "$(page_requests "$work/hostile")"
 check "the hostile page tried nothing the policy refused" test -z "$(refusals "$work/hostile")"
 
+# Who made the visits, the agents' families taken whole from hostile agents by a data set that
+# names a family by what its pattern found.
+printf '%s\n' 'user_agent_parsers:' "  - regex: 'Evil (.+)'" 'os_parsers:' "  - regex: 'Evil (.+)'" \
+    'device_parsers: []' >"$work/regexes.yaml"
+cat >"$work/agents.xml" <<XML
+<?xml version="1.0"?>
+<dataroot totalvisitors="2" totalpages="2" totalKB="1">
+<visitor host="192.0.2.1" visits="1" pages="1" bytes="1"><visits>
+<visit date="01/Mar/2024:09:00:00 +0000"><cmd>GET</cmd><request>/</request><referrer>-</referrer><agent>Evil &lt;img src=x onerror=$mark&gt;</agent></visit>
+</visits></visitor>
+<visitor host="192.0.2.2" visits="1" pages="1" bytes="1"><visits>
+<visit date="01/Mar/2024:10:00:00 +0000"><cmd>GET</cmd><request>/robots.txt</request><referrer>-</referrer><agent>Evil &lt;/svg&gt;&lt;script&gt;$mark&lt;/script&gt;</agent></visit>
+</visits></visitor>
+</dataroot>
+XML
+expect_by true "report --classes of hostile agents" 0 '' '' \
+    -- env TALLYVANE_UAP_REGEXES="$work/regexes.yaml" "$cli" report --classes "$work/agents.xml" "$work/agents.html"
+browse "$work/agents" "file://$work/agents.html"
+check "the class charts are drawn" test "$(grep -oE 'id="(peopleAndRobots|topBrowsers|topSystems|topRobots)"' "$work/agents" | wc -l)" = 4
+check "hostile families ran nothing" bash -c "! grep -q 'data-injected=' '$work/agents'"
+check "hostile families added no element" bash -c "! grep -qE '<(img|iframe|object|embed)' '$work/agents'"
+check "the page's own script ran with the class charts" grep -q 'data-sortable="ready"' "$work/agents"
+check "the class charts' page tried nothing the policy refused" test -z "$(refusals "$work/agents")"
+
 summary

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include "app/common/ClassSources.h"
 #include "app/common/ProposedFileName.h"
 #include "app/common/WindowMessages.h"
 #include "dialogkit/FileChooser.h"
@@ -33,10 +34,14 @@ void CReportSaver::SaveReportOf(const std::string& visitorLog) {
     m_strTarget = chosen->toStdString();
     m_failure.reset();
     const bool started = m_worker.Start(
-        [this, visitorLog, target = m_strTarget] {
+        [this, visitorLog, target = m_strTarget, countryDatabase = WindowCountryDatabaseFile()] {
             try {
+                // The windows tell who made the visits anyway; made here, as the windows make
+                // theirs on their reading threads.
+                ClassSources sources(countryDatabase);
+                CVisitClassTally classes(sources.agents, sources.countries);
                 CXmlCursor cursor;
-                const ReportContentResult read = ReadReportContent(cursor, {visitorLog});
+                const ReportContentResult read = ReadReportContent(cursor, {visitorLog}, &classes);
                 m_failure = read.error.empty()
                                 ? SaveHtmlReport(target, read.content)
                                 : "cannot load visitor log '" + visitorLog + "': " + read.error;

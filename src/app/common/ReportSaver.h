@@ -11,8 +11,9 @@
 class QWidget;
 
 // Save Report...: asks where to save the HTML report of a visitor log (offering its name with
-// .html beside it), writes it on a thread of its own, so that a large visitor log freezes no
-// window, and then offers to open it in the browser, or says why it could not be written.
+// .html beside it), writes it with who made the visits, told by ClassSources as the windows tell
+// it, on a thread of its own, so that a large visitor log freezes no window, and then offers to
+// open it in the browser, or says why it could not be written.
 class CReportSaver : public QObject {
     Q_OBJECT
 public:

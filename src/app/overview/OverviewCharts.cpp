@@ -329,24 +329,17 @@ OverviewChart CreateTopHostsChart(const std::vector<HostCount>& hosts,
     return {std::move(chart), std::move(tip), texts.fileNamePart, smallestPlot};
 }
 
-OverviewChart CreateVisitKindsChart(const VisitClassOverview& classes) {
+OverviewChart CreateVisitKindsChart(const std::vector<SeriesPoint>& kinds) {
     auto chart = CreateChart(QStringLiteral("Visits of people and robots"));
-    const std::array<std::pair<QString, std::uint64_t>, 3> kinds = {{
-        {QStringLiteral("People"), classes.peopleVisits},
-        {QStringLiteral("Robots"), classes.robotVisits},
-        // Neither a person nor a robot can be told from these: apart, so that the other two
-        // are not read as all the visits.
-        {QStringLiteral("Unidentified"), classes.unidentifiedVisits},
-    }};
     std::uint64_t largest = 0;
-    for (const auto& [name, count] : kinds)
-        largest = std::max(largest, count);
+    for (const SeriesPoint& kind : kinds)
+        largest = std::max(largest, kind.value);
     const CountScale scale = ScaleFor(largest);
     auto* visits = new QBarSet(QStringLiteral("Visits"));
     QStringList labels;
-    for (const auto& [name, count] : kinds) {
-        labels << name;
-        *visits << Scaled(count, scale);
+    for (const SeriesPoint& kind : kinds) {
+        labels << ToQString(kind.label);
+        *visits << Scaled(kind.value, scale);
     }
     auto* series = new QBarSeries;
     series->append(visits);
@@ -369,22 +362,22 @@ OverviewChart CreateVisitKindsChart(const VisitClassOverview& classes) {
     const QSizeF smallestPlot(
         static_cast<qreal>(labels.size()) * (widest + 2 * kLabelMargin + kLabelGap), 0);
 
-    ChartTipText tip = [kinds](const QPointF& value) {
+    ChartTipText tip = [labels, kinds](const QPointF& value) {
         const std::optional<std::size_t> index = IndexAt(value.x(), kinds.size());
         if (!index)
             return QString();
         return QStringLiteral("%1: %2").arg(
-            kinds[*index].first,
-            CountWithUnit(kinds[*index].second, QStringLiteral("visit"), QStringLiteral("visits")));
+            labels[static_cast<qsizetype>(*index)],
+            CountWithUnit(kinds[*index].value, QStringLiteral("visit"), QStringLiteral("visits")));
     };
     return {std::move(chart), std::move(tip), QStringLiteral("people-and-robots"), smallestPlot};
 }
 
-OverviewChart CreateTopNamesChart(const std::vector<NamedCount>& names,
+OverviewChart CreateTopNamesChart(const std::vector<SeriesPoint>& names,
                                   const HostChartTexts& texts) {
     std::vector<HostCount> ranked;
     ranked.reserve(names.size());
-    for (const NamedCount& name : names)
-        ranked.push_back({name.name, name.count});
+    for (const SeriesPoint& name : names)
+        ranked.push_back({name.label, name.value});
     return CreateTopHostsChart(ranked, texts);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "analyze/OverviewSeries.h"
 #include "analyze/VisitorLogOverview.h"
 
 #include "app/overview/TipChartView.h"
@@ -41,12 +42,13 @@ struct HostChartTexts {
 };
 OverviewChart CreateTopHostsChart(const std::vector<HostCount>& hosts, const HostChartTexts& texts);
 
-// A bar each for the visits of people, of robots and of neither (unidentified).
-OverviewChart CreateVisitKindsChart(const VisitClassOverview& classes);
+// A bar each for the visits of people, of robots and of neither (unidentified): the points of
+// ClassSeriesOf's first series.
+OverviewChart CreateVisitKindsChart(const std::vector<SeriesPoint>& kinds);
 
 // A horizontal bar for each name (browser, system, robot, country), the first at the top, as
 // the hosts' charts.
-OverviewChart CreateTopNamesChart(const std::vector<NamedCount>& names,
+OverviewChart CreateTopNamesChart(const std::vector<SeriesPoint>& names,
                                   const HostChartTexts& texts);
 
 // "1 visit", "1,234 visits": the count in the user's locale with its unit.

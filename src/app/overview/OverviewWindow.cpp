@@ -14,9 +14,11 @@
 #include <QVBoxLayout>
 #include <QtMath>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "app/common/ClassSources.h"
@@ -182,21 +184,28 @@ void COverviewWindow::AddClassCharts(const VisitClassOverview& classes) {
                               QStringLiteral("visit"), QStringLiteral("visits")};
     };
     const QString people = QStringLiteral("people's visits");
-    AddChart(CreateVisitKindsChart(classes), 2, 0);
+    const std::vector<OverviewSeries> series = ClassSeriesOf(classes, CountryForm::CodeAndName);
+    const auto points = [&series](std::string_view key) -> const std::vector<SeriesPoint>& {
+        return std::find_if(series.begin(), series.end(),
+                            [key](const OverviewSeries& one) { return one.key == key; })
+            ->points;
+    };
+    AddChart(CreateVisitKindsChart(points("peopleAndRobots")), 2, 0);
     AddChart(
-        CreateTopNamesChart(classes.topBrowsers, texts(QStringLiteral("browsers"),
-                                                       QStringLiteral("top-browsers"), people)),
+        CreateTopNamesChart(points("topBrowsers"), texts(QStringLiteral("browsers"),
+                                                         QStringLiteral("top-browsers"), people)),
         2, 1);
-    AddChart(CreateTopNamesChart(classes.topSystems, texts(QStringLiteral("systems"),
-                                                           QStringLiteral("top-systems"), people)),
-             3, 0);
-    AddChart(CreateTopNamesChart(classes.topRobots,
+    AddChart(
+        CreateTopNamesChart(points("topSystems"), texts(QStringLiteral("systems"),
+                                                        QStringLiteral("top-systems"), people)),
+        3, 0);
+    AddChart(CreateTopNamesChart(points("topRobots"),
                                  texts(QStringLiteral("robots"), QStringLiteral("top-robots"),
                                        QStringLiteral("robot visits"))),
              3, 1);
     if (classes.hasCountries)
         AddChart(CreateTopNamesChart(
-                     classes.topCountries,
+                     points("topCountries"),
                      texts(QStringLiteral("countries"), QStringLiteral("top-countries"), people)),
                  4, 0);
 }

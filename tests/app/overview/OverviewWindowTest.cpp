@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include <QAbstractBarSeries>
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QCategoryAxis>
@@ -569,6 +570,28 @@ private slots:
         QCOMPARE(file.open(QIODevice::ReadOnly), !target.startsWith("missing"));
         if (file.isOpen())
             QVERIFY(file.readAll().startsWith("<!DOCTYPE html>"));
+    }
+
+    // The saved report tells who made the visits, with the database the window uses.
+    void theSavedReportTellsWhoMadeTheVisits() {
+        const ScopedVariable database("TALLYVANE_GEO_DB", kTestCountries);
+        COverviewWindow& window = OpenRead(kClassesExample);
+        const QString path = TestPath("report.html");
+        ChooserStandIn chooser(path);
+        ModalAnswerer answerer;
+        auto* button = window.findChild<QPushButton*>(QStringLiteral("SaveReport"));
+        QVERIFY(button);
+        button->click();
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), 1, kReadTimeoutMs);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray html = file.readAll();
+        for (const char* part :
+             {"<title>Kind Robots: 4 visits</title>", "<title>Browser Firefox: 2 visits</title>",
+              "<title>System Ubuntu: 2 visits</title>", "<title>Robot curl: 1 visits</title>",
+              "<title>Country JP Japan: 1 visits</title>"})
+            QVERIFY2(html.contains(part), part);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void aFileThatCannotBeReadIsTold() {

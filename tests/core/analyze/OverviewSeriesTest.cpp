@@ -30,7 +30,8 @@ TEST(OverviewSeries, TotalsAreTheFilesOwnAndTheCountsBesideThem) {
 }
 
 TEST(OverviewSeries, EverySeriesOfTheOverviewInItsOrder) {
-    const std::vector<OverviewSeries> series = OverviewSeriesOf(WorkedExample());
+    const std::vector<OverviewSeries> series =
+        OverviewSeriesOf(WorkedExample(), CountryForm::CodeAndName);
     ASSERT_EQ(series.size(), 4u);
     std::vector<SeriesPoint> hours;
     for (const char* hour :
@@ -57,4 +58,55 @@ TEST(OverviewSeries, DaysAreWrittenAsIsoDates) {
         {19782, "2024-02-29"}, {2932896, "9999-12-31"}, {-719162, "0001-01-01"}};
     for (const auto& [day, text] : cases)
         EXPECT_EQ(DayText(day), text) << day;
+}
+
+TEST(OverviewSeries, WhoMadeTheVisitsFollowsTheOverviewsOwnSeries) {
+    VisitClassOverview classes;
+    classes.peopleVisits = 5;
+    classes.robotVisits = 7;
+    classes.unidentifiedVisits = 1;
+    classes.topBrowsers = {{"Firefox", 3}, {"Chrome", 2}};
+    classes.topSystems = {{"Ubuntu", 5}};
+    classes.topRobots = {{"Googlebot", 7}};
+    classes.hasCountries = true;
+    classes.topCountries = {{{"DE", "Germany"}, 4}, {{"ZZ", ""}, 1}};
+    VisitorLogOverview overview;
+    overview.classes = classes;
+
+    struct Case {
+        CountryForm form;
+        std::vector<SeriesPoint> countries;
+    };
+    const Case cases[] = {
+        // A country without an English name is its code in either form.
+        {CountryForm::CodeAndName, {{"DE Germany", 4}, {"ZZ", 1}}},
+        {CountryForm::Code, {{"DE", 4}, {"ZZ", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form == CountryForm::Code ? "codes" : "codes and names");
+        const std::vector<OverviewSeries> series = OverviewSeriesOf(overview, c.form);
+        const std::vector<std::pair<std::string, std::vector<SeriesPoint>>> expected = {
+            {"peopleAndRobots", {{"People", 5}, {"Robots", 7}, {"Unidentified", 1}}},
+            {"topBrowsers", {{"Firefox", 3}, {"Chrome", 2}}},
+            {"topSystems", {{"Ubuntu", 5}}},
+            {"topRobots", {{"Googlebot", 7}}},
+            {"topCountries", c.countries},
+        };
+        ASSERT_EQ(series.size(), 4 + expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(series[4 + i].key, expected[i].first);
+            EXPECT_EQ(series[4 + i].points, expected[i].second) << series[4 + i].key;
+            EXPECT_EQ(series[4 + i].shape, SeriesShape::Ranking);
+        }
+        EXPECT_EQ(ClassSeriesOf(classes, c.form).size(), expected.size());
+    }
+
+    // Without a country database there is no country to rank, not an empty ranking.
+    classes.hasCountries = false;
+    classes.topCountries.clear();
+    std::vector<std::string> keys;
+    for (const OverviewSeries& one : ClassSeriesOf(classes, CountryForm::CodeAndName))
+        keys.push_back(one.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"peopleAndRobots", "topBrowsers", "topSystems",
+                                              "topRobots"}));
 }

@@ -275,7 +275,8 @@ TEST(VisitorLogOverview, WhoMadeTheVisitsIsCountedVisitByVisit) {
               (std::vector<NamedCount>{{"Googlebot", 2}, {"curl", 1}, {"Firefox", 1}}));
     EXPECT_TRUE(classes.hasCountries);
     // A tie stands in file order; the unplaced host and the robots' countries count for none.
-    EXPECT_EQ(classes.topCountries, (std::vector<NamedCount>{{"JP Japan", 1}, {"DE Germany", 1}}));
+    EXPECT_EQ(classes.topCountries,
+              (std::vector<CountryCount>{{{"JP", "Japan"}, 1}, {{"DE", "Germany"}, 1}}));
 }
 
 TEST(VisitorLogOverview, WithoutACountryDatabaseNoCountryIsCounted) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "TestFiles.h"
+#include "analyze/VisitClassOverview.h"
 #include "report/HtmlReport.h"
 #include "report/ReportScript.h"
 #include "report/ReportStyle.h"
@@ -62,12 +65,13 @@ struct Report {
     std::string html;
 };
 
-Report MakeReport(const std::string& xml, ReportRequest request = {}) {
+Report MakeReport(const std::string& xml, ReportRequest request = {},
+                  CVisitClassTally* classes = nullptr) {
     TempDir dir;
     request.visitorLog = dir.File("visitors.xml").string();
     WriteBytes(request.visitorLog, xml);
     CXmlCursor cursor;
-    ReportContentResult result = ReadReportContent(cursor, request);
+    ReportContentResult result = ReadReportContent(cursor, request, classes);
     EXPECT_EQ(result.error, "");
     StringSink sink;
     WriteHtmlReport(sink, result.content);
@@ -84,7 +88,9 @@ std::string Section(const std::string& html, const std::string& id) {
 
 // Each bar's label and value, as its SVG title tells them.
 std::vector<std::pair<std::string, std::string>> BarTitles(const std::string& section) {
-    static const std::regex kTitle("<title>(?:Hour|Day|Host) ([^<]*): ([0-9,]+) [a-z ]+</title>");
+    static const std::regex kTitle(
+        "<title>(?:Hour|Day|Host|Kind|Browser|System|Robot|Country) ([^<]*): ([0-9,]+) "
+        "[a-z ]+</title>");
     std::vector<std::pair<std::string, std::string>> bars;
     for (std::sregex_iterator it(section.begin(), section.end(), kTitle), end; it != end; ++it)
         bars.emplace_back((*it)[1], (*it)[2]);
@@ -108,6 +114,50 @@ std::size_t Count(const std::string& text, std::string_view what) {
         ++count;
     return count;
 }
+
+// Every tag is one the report writes, none with an event handler or a URL in it, and no
+// control character is left.
+void ExpectOnlyTheReportsOwnMarkup(const std::string& html) {
+    const std::set<std::string> written = {
+        "!DOCTYPE", "html",    "head",  "meta", "title", "style", "body", "header", "h1",    "p",
+        "main",     "section", "h2",    "dl",   "div",   "dt",    "dd",   "svg",    "line",  "text",
+        "rect",     "table",   "thead", "tr",   "th",    "tbody", "td",   "span",   "script"};
+    for (const std::string& tag : Matches(html, std::regex("</?([!A-Za-z][A-Za-z0-9]*)")))
+        EXPECT_TRUE(written.count(tag)) << tag;
+    EXPECT_EQ(Matches(html, std::regex("(<[^>]*\\son[a-z]+=)")), std::vector<std::string>{});
+    EXPECT_EQ(Matches(html, std::regex("(<[^>]*javascript:)")), std::vector<std::string>{});
+    EXPECT_EQ(Count(html, "<script"), 1u);
+    EXPECT_EQ(Count(html, "<svg"), Count(html, "</svg>"));
+    EXPECT_EQ(Count(html, "<table"), 1u);
+    EXPECT_EQ(Count(html, "<img"), 0u);
+    EXPECT_TRUE(std::none_of(html.begin(), html.end(), [](char c) {
+        return (static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7f;
+    }));
+}
+
+// The ids of the page's sections, in their order.
+std::vector<std::string> SectionIds(const std::string& html) {
+    return Matches(html, std::regex("<section[^>]* id=\"([^\"]*)\""));
+}
+
+const std::vector<std::string> kOverviewSections = {
+    "totals", "visitsPerHour", "visitsPerDay", "topHostsByBytes", "topHostsByPages", "visitors"};
+
+// A tally of who made the visits, told by the installed agent data set.
+struct ClassTally {
+    explicit ClassTally(const std::string& dataSet = "/usr/share/uap-core/regexes.yaml",
+                        const std::filesystem::path& countryDatabase = {})
+        : agents(dataSet),
+          countries(countryDatabase.empty() ? CountryDatabase() : CountryDatabase(countryDatabase)),
+          tally(agents, countries) {
+        EXPECT_FALSE(agents.Warning()) << *agents.Warning();
+        EXPECT_EQ(countries.Warning(), "");
+    }
+
+    CAgentClassifier agents;
+    CountryDatabase countries;
+    CVisitClassTally tally;
+};
 
 } // namespace
 
@@ -264,22 +314,7 @@ TEST(HtmlReport, HostileLogTextStaysText) {
     request.title = "<script>alert(5)</script>\x1b\xff";
     const std::string html = MakeReport(VisitorLogText(hostile), request).html;
 
-    // Every tag is one the report writes, none with an event handler or a URL in it.
-    const std::set<std::string> written = {
-        "!DOCTYPE", "html",    "head",  "meta", "title", "style", "body", "header", "h1",    "p",
-        "main",     "section", "h2",    "dl",   "div",   "dt",    "dd",   "svg",    "line",  "text",
-        "rect",     "table",   "thead", "tr",   "th",    "tbody", "td",   "span",   "script"};
-    for (const std::string& tag : Matches(html, std::regex("</?([!A-Za-z][A-Za-z0-9]*)")))
-        EXPECT_TRUE(written.count(tag)) << tag;
-    EXPECT_EQ(Matches(html, std::regex("(<[^>]*\\son[a-z]+=)")), std::vector<std::string>{});
-    EXPECT_EQ(Matches(html, std::regex("(<[^>]*javascript:)")), std::vector<std::string>{});
-    EXPECT_EQ(Count(html, "<script"), 1u);
-    EXPECT_EQ(Count(html, "<svg"), Count(html, "</svg>"));
-    EXPECT_EQ(Count(html, "<table"), 1u);
-    EXPECT_EQ(Count(html, "<img"), 0u);
-    EXPECT_TRUE(std::none_of(html.begin(), html.end(), [](char c) {
-        return (static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7f;
-    }));
+    ExpectOnlyTheReportsOwnMarkup(html);
 
     EXPECT_EQ(ListedHosts(html),
               (std::vector<std::string>{"&lt;script&gt;alert(1)&lt;/script&gt;",
@@ -290,4 +325,115 @@ TEST(HtmlReport, HostileLogTextStaysText) {
               std::string::npos);
     EXPECT_NE(html.find("<td data-v=\"-Infinity\">&lt;b&gt;01/Mar/2024:11:00:00 +0000</td>"),
               std::string::npos);
+}
+
+TEST(HtmlReport, WhoMadeTheVisitsFollowsTheChartsWhenCounted) {
+    const std::string xml = ReadBytes(TALLYVANE_TEST_DATA "/classes_example.xml");
+    const std::filesystem::path countries = TALLYVANE_TEST_DATA "/geo/test-country.mmdb";
+    const std::vector<std::string> classSections = {"peopleAndRobots", "topBrowsers", "topSystems",
+                                                    "topRobots"};
+    struct Case {
+        const char* name;
+        bool classes;
+        std::filesystem::path database;
+        bool countries;
+    };
+    const Case cases[] = {
+        {"no classes", false, {}, false},
+        {"classes without a country database", true, {}, false},
+        {"classes with a country database", true, countries, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<ClassTally> tally;
+        if (c.classes)
+            tally.emplace("/usr/share/uap-core/regexes.yaml", c.database);
+        const std::string html = MakeReport(xml, {}, tally ? &tally->tally : nullptr).html;
+        std::vector<std::string> expected = kOverviewSections;
+        if (c.classes)
+            expected.insert(expected.end() - 1, classSections.begin(), classSections.end());
+        if (c.countries)
+            expected.insert(expected.end() - 1, "topCountries");
+        EXPECT_EQ(SectionIds(html), expected);
+        // The charts add no style or script of their own: the policy and its hashes stand.
+        EXPECT_NE(html.find("<meta http-equiv=\"Content-Security-Policy\" content=\"" +
+                            ReportContentSecurityPolicy() + "\">"),
+                  std::string::npos);
+        EXPECT_EQ(Count(html, "<style"), 1u);
+        EXPECT_EQ(Count(html, " style="), 0u);
+        ExpectOnlyTheReportsOwnMarkup(html);
+    }
+
+    ClassTally tally("/usr/share/uap-core/regexes.yaml", countries);
+    const std::string html = MakeReport(xml, {}, &tally.tally).html;
+    struct Chart {
+        const char* id;
+        const char* title;
+        std::vector<std::pair<std::string, std::string>> bars;
+        std::vector<std::string> axisTitles;
+    };
+    // The robots.txt fetch is a robot's, the same Firefox's next visit a person's; the empty
+    // agents are neither. Countries by people's visits only.
+    const Chart charts[] = {
+        {"peopleAndRobots",
+         "People and robots",
+         {{"People", "2"}, {"Robots", "4"}, {"Unidentified", "2"}},
+         {"Visits"}},
+        {"topBrowsers", "Top browsers", {{"Firefox", "2"}}, {"People&#39;s visits"}},
+        {"topSystems", "Top systems", {{"Ubuntu", "2"}}, {"People&#39;s visits"}},
+        {"topRobots",
+         "Top robots",
+         {{"Googlebot", "2"}, {"curl", "1"}, {"Firefox", "1"}},
+         {"Robot visits"}},
+        {"topCountries",
+         "Top countries",
+         {{"JP Japan", "1"}, {"DE Germany", "1"}},
+         {"People&#39;s visits"}},
+    };
+    for (const Chart& chart : charts) {
+        SCOPED_TRACE(chart.id);
+        const std::string section = Section(html, chart.id);
+        EXPECT_NE(section.find(std::string("<h2>") + chart.title + "</h2>"), std::string::npos);
+        EXPECT_EQ(BarTitles(section), chart.bars);
+        EXPECT_EQ(Count(section, "<svg"), 1u);
+        EXPECT_EQ(Matches(section, std::regex("class=\"axis-title\"[^>]*>([^<]*)<")),
+                  chart.axisTitles);
+    }
+}
+
+TEST(HtmlReport, AgentFamiliesFromTheAgentStayText) {
+    // The data set names a family by what its pattern took from the agent, whatever that is.
+    TempDir dir;
+    WriteBytes(dir.File("regexes.yaml"), "user_agent_parsers:\n  - regex: 'Evil (.+)'\n"
+                                         "os_parsers:\n  - regex: 'Evil (.+)'\n"
+                                         "device_parsers: []\n");
+    ClassTally tally(dir.File("regexes.yaml").string());
+    // A visit's agent is its request here: the robot's asks for /robots.txt first.
+    const std::vector<FixtureVisitor> visitors = {
+        {"a.example",
+         "2",
+         "1",
+         "1",
+         {"01/Mar/2024:09:00:00 +0000"},
+         "Evil &lt;script&gt;alert(1)&lt;/script&gt;"},
+        {"b.example",
+         "1",
+         "1",
+         "1",
+         {"01/Mar/2024:10:00:00 +0000"},
+         "/robots.txt?Evil &lt;/svg&gt;&lt;svg onload=alert(2)&gt;"},
+    };
+    const std::string html = MakeReport(VisitorLogText(visitors), {}, &tally.tally).html;
+    ExpectOnlyTheReportsOwnMarkup(html);
+    const std::string script = "&lt;script&gt;alert(1)&lt;/script&gt;";
+    for (const char* id : {"topBrowsers", "topSystems"}) {
+        SCOPED_TRACE(id);
+        const std::string section = Section(html, id);
+        EXPECT_EQ(BarTitles(section),
+                  (std::vector<std::pair<std::string, std::string>>{{script, "1"}}));
+        EXPECT_NE(section.find(">" + script + "</text>"), std::string::npos);
+    }
+    EXPECT_EQ(BarTitles(Section(html, "topRobots")),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"&lt;/svg&gt;&lt;svg onload=alert(2)&gt;", "1"}}));
 }
