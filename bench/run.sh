@@ -132,6 +132,10 @@ rm -f "$UPDATE_START_XML"
     die "convert --update of the first 99% of $LOG failed"
 
 XML=$OUT/convert.xml
+ONE_XML=$OUT/one-visitor.xml
+head -n 1 "$LOG" >"$OUT/one-line.log"
+rm -f "$ONE_XML"
+"$CLI" convert --quiet "$OUT/one-line.log" "$ONE_XML" >/dev/null || die "convert of one line failed"
 JSON=$OUT/goaccess.json
 REPORT=$OUT/report.html
 EXTRA_DIR=$OUT/extra
@@ -164,7 +168,7 @@ median() { tr ' ' '\n' <<<"$1" | awk 'NF' | sort -g | awk '{ v[NR] = $1 } END {
 maximum() { tr ' ' '\n' <<<"$1" | awk 'NF && $1 > m { m = $1 } END { print m + 0 }'; }
 
 LABELS=(wc convert update idle dst apache nginx vhost common w3c goaccess analyze csv classes
-    xmllint report)
+    onecsv oneclasses xmllint report)
 # The desktop program's own Convert command, offscreen, when its driver was built (the target
 # tallyvane-bench builds it with the desktop program).
 DIALOG=$BUILD_DIR/src/app/tallyvane-dialog-convert
@@ -185,6 +189,8 @@ declare -A TITLE_OF=(
     [analyze]="tallyvane-cli analyze"
     [csv]="analyze --format csv"
     [classes]="analyze --classes --format csv"
+    [onecsv]="csv, one visitor"
+    [oneclasses]="--classes csv, one visitor"
     [xmllint]="xmllint --stream --noout"
     [report]="tallyvane-cli report"
     [extra]="extra: ${BENCH_EXTRA_CMD:-}"
@@ -221,6 +227,9 @@ for ((round = 1; round <= ROUNDS; ++round)); do
     timed analyze "$CLI" analyze "$XML"
     timed csv "$CLI" analyze --format csv "$XML"
     timed classes "$CLI" analyze --classes --format csv "$XML"
+    # The classes' one-time cost, the data set's loading and release, on a visitor log of one.
+    timed onecsv "$CLI" analyze --format csv "$ONE_XML"
+    timed oneclasses "$CLI" analyze --classes --format csv "$ONE_XML"
     timed xmllint xmllint --stream --noout "$XML"
     timed report "$CLI" report "$XML" "$REPORT"
     if [[ -x $DIALOG ]]; then
@@ -400,12 +409,16 @@ if [[ $AGENTS != 0 ]]; then
     row "agent data set load seconds" "$AGENT_LOAD" "at most 0.1" "$(verdict "$AGENT_LOAD" "<=" 0.1)"
     row "distinct agents classified per s" "$AGENT_RATE" "-" "-"
 fi
-# Each distinct agent and host classified once: beyond the data set's one-time loading, the
-# classes cost the reading of each visit's request and agent. CSV both, so that the table's
-# three more columns do not count as reading.
-CLASSES_NET=$(awk -v c="${MEDIAN_OF[classes]}" -v l="${AGENT_LOAD:-0}" 'BEGIN { printf "%.6f", c - l }')
+# Each distinct agent and host classified once: beyond the data set's one-time cost (its loading
+# and release, measured on a visitor log of one visitor), the classes cost the reading of each
+# visit's request and agent. CSV both, so that the table's three more columns do not count as
+# reading.
+CLASSES_ONCE=$(awk -v c="${MEDIAN_OF[oneclasses]}" -v p="${MEDIAN_OF[onecsv]}" \
+    'BEGIN { printf "%.3f", c - p }')
+CLASSES_NET=$(awk -v c="${MEDIAN_OF[classes]}" -v o="$CLASSES_ONCE" 'BEGIN { printf "%.6f", c - o }')
 CLASSES_VS_ANALYZE=$(ratio "$CLASSES_NET" "${MEDIAN_OF[csv]}")
-row "classes less data set load / csv" "${CLASSES_VS_ANALYZE}x" "at most 1.5x" \
+row "classes one-time cost, s" "$CLASSES_ONCE" "at most 0.1" "$(verdict "$CLASSES_ONCE" "<=" 0.1)"
+row "classes less one-time cost / csv" "${CLASSES_VS_ANALYZE}x" "at most 1.5x" \
     "$(verdict "$CLASSES_VS_ANALYZE" "<=" 1.5)"
 
 # Analysis whatever the number of visitors: a visitor log where every visitor is a new host.
