@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The report in a real browser, headless: its script runs under the page's own policy, it asks
-# for nothing from the network, hostile log text runs nothing, and a #sort= fragment sorts the
-# visitor table as a click would. Usage: browser_test.sh CLI DATA_DIR
+# for nothing from the network, hostile log text runs nothing, a click on a heading sorts the
+# visitor table, and a #sort= fragment sorts it as a click would. Usage: browser_test.sh CLI DATA_DIR
 # Exits 77 (skipped) only when chromium is missing; `make test` installs it.
 set -u
 cli=$1
@@ -58,6 +58,42 @@ for entry in "${sorts[@]}"; do
     browse "$work/sorted" "file://$report#sort=$fragment"
     check "#sort=$fragment orders the rows" test "$(hosts "$work/sorted")" = "${entry#*|}"
     check "#sort=$fragment marks its heading" grep -q 'aria-sort="[a-z]*ending"' "$work/sorted"
+done
+
+# A click on a heading, as a person makes it: a page beside the report holds it in a frame (the
+# browser lets one file: page reach another's document only when told to), clicks the heading's
+# button once and again, and writes the rows' hosts after each click into its own document.
+clicks=(
+    "IP address|10.0.0.1 10.0.0.2|10.0.0.2 10.0.0.1"
+    "Bytes transfered|10.0.0.1 10.0.0.2|10.0.0.2 10.0.0.1"
+    "Page Views|10.0.0.1 10.0.0.2|10.0.0.2 10.0.0.1"
+)
+for entry in "${clicks[@]}"; do
+    IFS='|' read -r heading once twice <<<"$entry"
+    cat >"$work/click.html" <<HTML
+<!DOCTYPE html><html><body><iframe id="report" src="report.html"></iframe><pre id="rows"></pre>
+<script>
+document.getElementById('report').addEventListener('load', function () {
+  var page = document.getElementById('report').contentDocument;
+  var hosts = function () {
+    return Array.prototype.map.call(page.querySelectorAll('td.host'),
+                                    function (cell) { return cell.textContent; }).join(' ');
+  };
+  var button = Array.prototype.filter.call(page.querySelectorAll('th button'),
+                                           function (b) { return b.textContent === '$heading'; })[0];
+  button.click();
+  var once = hosts();
+  button.click();
+  document.getElementById('rows').textContent = once + '|' + hosts();
+});
+</script></body></html>
+HTML
+    timeout 60 "$browser" --headless=new --no-sandbox --disable-gpu --no-first-run \
+        --no-default-browser-check --disable-extensions --allow-file-access-from-files \
+        --host-resolver-rules="MAP * ~NOTFOUND" --user-data-dir="$work/profile-click" \
+        --virtual-time-budget=5000 --dump-dom "file://$work/click.html" >"$work/clicked" 2>/dev/null
+    check "a click on $heading sorts, a second click reverses" \
+        grep -qF "<pre id=\"rows\">$once|$twice</pre>" "$work/clicked"
 done
 
 # Hosts and requests that would, were they markup, add an image that fails and marks the page.
