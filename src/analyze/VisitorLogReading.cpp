@@ -6,7 +6,7 @@
 
 #include "analyze/ChildText.h"
 #include "analyze/NotVisitorLogReason.h"
-#include "convert/OwnVisitorLogScan.h"
+#include "xml/OwnVisitorLogScan.h"
 
 namespace {
 
@@ -46,11 +46,11 @@ bool ScanOwnForm(const std::string& path, VisitContent content, CVisitorLogListe
                            CCountText(bytes).View());
         return 0;
     };
-    log.onVisit = [&](std::size_t, const CLogRecord& visit) {
-        VisitSeen seen{visit.m_strDate, {}, {}, true};
+    log.onVisit = [&](std::size_t, const ScannedVisit& visit) {
+        VisitSeen seen{visit.date, {}, {}, true};
         if (content == VisitContent::RequestAndAgent) {
-            seen.request = visit.m_strRequest;
-            seen.agent = visit.m_strAgent;
+            seen.request = visit.request;
+            seen.agent = visit.agent;
         }
         listener.OnVisit(seen);
     };

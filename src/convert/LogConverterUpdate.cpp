@@ -11,9 +11,9 @@
 
 #include "convert/ConvertError.h"
 #include "convert/LogConverter.h"
-#include "convert/OwnVisitorLogScan.h"
 #include "convert/ShapingOptions.h"
 #include "files/FileDescriptor.h"
+#include "xml/OwnVisitorLogScan.h"
 #include "xml/XmlCursor.h"
 
 namespace {
@@ -236,7 +236,17 @@ bool CLogConverter::ScanEarlierVisitors(const std::string& visitorLog) {
         m_visitors[n].bytes = bytes;
         return n;
     };
-    log.onVisit = [this](std::size_t n, const CLogRecord& visit) { m_visitors.AddVisit(n, visit); };
+    CLogRecord record;
+    log.onVisit = [this, &record](std::size_t n, const ScannedVisit& visit) {
+        record.m_strDate = visit.date;
+        record.m_strMethod = visit.method;
+        record.m_strRequest = visit.request;
+        record.m_strHttpVer = visit.httpVersion;
+        record.m_nStatus = visit.status;
+        record.m_strReferrer = visit.referrer;
+        record.m_strAgent = visit.agent;
+        m_visitors.AddVisit(n, record);
+    };
     if (!ScanOwnVisitorLogFile(visitorLog, log))
         return false;
     m_nTotalVisits = log.totalVisits;

@@ -1,4 +1,4 @@
-#include "convert/OwnVisitorLogScan.h"
+#include "xml/OwnVisitorLogScan.h"
 
 #include <fcntl.h>
 
@@ -119,22 +119,21 @@ private:
     std::string m_number;
 };
 
-bool ScanVisit(CScanner& scanner, CLogRecord& record, std::string& status) {
-    record.Clear();
+bool ScanVisit(CScanner& scanner, ScannedVisit& visit, std::string& status) {
     std::int64_t code = 0;
-    if (!scanner.Attribute("date", record.m_strDate) || !scanner.Skip(">") ||
-        !scanner.TextElement("cmd", record.m_strMethod) ||
-        !scanner.TextElement("request", record.m_strRequest) ||
-        !scanner.TextElement("httpver", record.m_strHttpVer) ||
+    if (!scanner.Attribute("date", visit.date) || !scanner.Skip(">") ||
+        !scanner.TextElement("cmd", visit.method) ||
+        !scanner.TextElement("request", visit.request) ||
+        !scanner.TextElement("httpver", visit.httpVersion) ||
         !scanner.TextElement("httpcode", status) || !CScanner::Number(status, code) ||
-        !scanner.TextElement("referrer", record.m_strReferrer) ||
-        !scanner.TextElement("agent", record.m_strAgent) || !scanner.Skip("</visit>"))
+        code > INT32_MAX || !scanner.TextElement("referrer", visit.referrer) ||
+        !scanner.TextElement("agent", visit.agent) || !scanner.Skip("</visit>"))
         return false;
-    record.m_nStatus = static_cast<std::int32_t>(code);
+    visit.status = static_cast<std::int32_t>(code);
     return true;
 }
 
-bool ScanVisitor(CScanner& scanner, ScannedVisitorLog& log, std::string& host, CLogRecord& record,
+bool ScanVisitor(CScanner& scanner, ScannedVisitorLog& log, std::string& host, ScannedVisit& visit,
                  std::string& status) {
     std::int64_t visits = 0, pages = 0, bytes = 0;
     if (!scanner.Attribute("host", host) || !scanner.NumberAttribute("visits", visits) ||
@@ -144,9 +143,9 @@ bool ScanVisitor(CScanner& scanner, ScannedVisitorLog& log, std::string& host, C
     const std::size_t n = log.onVisitor(host, visits, pages, bytes);
     while (scanner.At("<visit ")) {
         scanner.Skip("<visit");
-        if (!ScanVisit(scanner, record, status))
+        if (!ScanVisit(scanner, visit, status))
             return false;
-        log.onVisit(n, record);
+        log.onVisit(n, visit);
     }
     return scanner.Skip("</visits><whois/></visitor>");
 }
@@ -231,12 +230,12 @@ bool ScanOwnVisitorLog(const ChunkReader& read, ScannedVisitorLog& log) {
         return false;
     window.Consume(text.size() - header.Rest().size());
     std::string host, status;
-    CLogRecord record;
+    ScannedVisit visit;
     while (window.AtLeast(kVisitorTag.size()).starts_with(kVisitorTag)) {
         text = window.UpTo(kVisitorEnd);
         CScanner visitor(text);
         visitor.Skip(kVisitorTag);
-        if (!ScanVisitor(visitor, log, host, record, status))
+        if (!ScanVisitor(visitor, log, host, visit, status))
             return false;
         window.Consume(text.size() - visitor.Rest().size());
     }

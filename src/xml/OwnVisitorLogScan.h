@@ -6,7 +6,16 @@
 #include <string>
 #include <string_view>
 
-#include "logline/LogRecord.h"
+// The first request of a visit, its texts decoded.
+struct ScannedVisit {
+    std::string date;
+    std::string method;
+    std::string request;
+    std::string httpVersion;
+    std::int32_t status = 0;
+    std::string referrer;
+    std::string agent;
+};
 
 // What a visitor log holds, handed over as it is scanned.
 struct ScannedVisitorLog {
@@ -15,8 +24,8 @@ struct ScannedVisitorLog {
     std::function<std::size_t(std::string_view host, std::int64_t visits, std::int64_t pages,
                               std::int64_t bytes)>
         onVisitor;
-    // The first line of a visit of visitor n, as a record.
-    std::function<void(std::size_t n, const CLogRecord& visit)> onVisit;
+    // A visit of visitor n.
+    std::function<void(std::size_t n, const ScannedVisit& visit)> onVisit;
 };
 
 // Up to size bytes of a file into out, 0 at its end.
