@@ -1,5 +1,6 @@
 #include "analyze/TabSeparatedText.h"
 
+#include <iterator>
 #include <string_view>
 
 #include "text/ControlCharacters.h"
@@ -37,7 +38,20 @@ std::string VisitorTabText(const CVisitorRows& rows, std::span<const std::size_t
 }
 
 std::string VisitTabText(std::span<const VisitRow> rows, std::span<const std::size_t> order,
-                         bool withHeadings) {
-    return TabText(rows, order, withHeadings ? &kVisitColumnHeadings : nullptr,
-                   [](const VisitRow& row) { return VisitCells(row); });
+                         bool withHeadings, std::span<const char* const> extraHeadings,
+                         std::span<const std::vector<std::string>> extraCells) {
+    std::vector<std::string_view> headings(std::begin(kVisitColumnHeadings),
+                                           std::end(kVisitColumnHeadings));
+    headings.insert(headings.end(), extraHeadings.begin(), extraHeadings.end());
+    std::vector<std::string_view> cells;
+    return TabText(rows, order, withHeadings ? &headings : nullptr, [&](const VisitRow& row) {
+        const auto own = VisitCells(row);
+        cells.assign(own.begin(), own.end());
+        if (!extraCells.empty()) {
+            const std::vector<std::string>& extra =
+                extraCells[static_cast<std::size_t>(&row - rows.data())];
+            cells.insert(cells.end(), extra.begin(), extra.end());
+        }
+        return cells;
+    });
 }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "analyze/TabSeparatedText.h"
 #include "analyze/VisitorSort.h"
 #include "dialogkit/TextConversion.h"
 
@@ -30,6 +31,10 @@ std::string_view CVisitsModel::Cell(std::size_t position, std::size_t column) co
     if (column < kVisitColumnCount)
         return VisitCells(m_rows[position])[column];
     return m_classes.rows[position][column - kVisitColumnCount];
+}
+
+std::string CVisitsModel::TabText(std::span<const std::size_t> order, bool withHeadings) const {
+    return VisitTabText(m_rows, order, withHeadings, m_classes.headings, m_classes.rows);
 }
 
 int CVisitsModel::columnCount(const QModelIndex& parent) const {

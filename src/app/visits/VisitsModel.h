@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "analyze/HostVisits.h"
@@ -27,6 +28,8 @@ public:
 
     // The visits in file order.
     std::span<const VisitRow> Rows() const { return m_rows; }
+    // The rows at the positions of order as tab-separated text, every column as shown.
+    std::string TabText(std::span<const std::size_t> order, bool withHeadings) const;
 
 private:
     // The text of a cell of the row at a file position; column counts all columns.

@@ -13,7 +13,6 @@
 #include <optional>
 #include <utility>
 
-#include "analyze/TabSeparatedText.h"
 #include "app/common/ClassSources.h"
 #include "app/common/NumberText.h"
 #include "app/common/TableCopyCommand.h"
@@ -131,13 +130,11 @@ void CVisitsWindow::OnCopy() {
         return;
     const std::size_t row =
         m_pModel->ShownOrder()[static_cast<std::size_t>(selected.front().row())];
-    QApplication::clipboard()->setText(
-        ToQString(VisitTabText(m_pModel->Rows(), std::span(&row, 1), false)));
+    QApplication::clipboard()->setText(ToQString(m_pModel->TabText(std::span(&row, 1), false)));
 }
 
 void CVisitsWindow::OnCopyAll() {
-    QApplication::clipboard()->setText(
-        ToQString(VisitTabText(m_pModel->Rows(), m_pModel->ShownOrder(), true)));
+    QApplication::clipboard()->setText(ToQString(m_pModel->TabText(m_pModel->ShownOrder(), true)));
 }
 
 void CVisitsWindow::ShowContextMenu(const QPoint& position) {

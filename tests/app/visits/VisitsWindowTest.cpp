@@ -282,18 +282,23 @@ private slots:
         CVisitsWindow& window = Open(kWorkedExample, "10.0.0.1");
         window.Table()->selectRow(1);
         window.OnCopy();
-        QCOMPARE(QApplication::clipboard()->text(),
-                 QStringLiteral(
-                     "10/Oct/2000:14:00:00 -0700\tGET\t/b.html\tHTTP/1.0\t404\t\tAgent/1.0\n"));
-        // Copy All takes the rows as shown, sorted here by status, newest first.
+        QCOMPARE(
+            QApplication::clipboard()->text(),
+            QStringLiteral("10/Oct/2000:14:00:00 -0700\tGET\t/b.html\tHTTP/1.0\t404\t\tAgent/1.0"
+                           "\tOther\tOther\tunidentified\n"));
+        // Copy All takes the rows as shown, sorted here by status, newest first, with the
+        // classes' columns after the visit's own.
         ClickHeading(*window.Table(), 4);
         ClickHeading(*window.Table(), 4);
         window.OnCopyAll();
         QCOMPARE(QApplication::clipboard()->text(),
                  QStringLiteral(
-                     "Date\tMethod\tRequest\tHTTP Version\tStatus\tReferrer\tAgent\n"
-                     "10/Oct/2000:14:00:00 -0700\tGET\t/b.html\tHTTP/1.0\t404\t\tAgent/1.0\n"
-                     "10/Oct/2000:13:55:36 -0700\tGET\t/index.html\tHTTP/1.0\t200\t\tAgent/1.0\n"));
+                     "Date\tMethod\tRequest\tHTTP Version\tStatus\tReferrer\tAgent\tBrowser\t"
+                     "System\tRobot\n"
+                     "10/Oct/2000:14:00:00 -0700\tGET\t/b.html\tHTTP/1.0\t404\t\tAgent/1.0"
+                     "\tOther\tOther\tunidentified\n"
+                     "10/Oct/2000:13:55:36 -0700\tGET\t/index.html\tHTTP/1.0\t200\t\tAgent/1.0"
+                     "\tOther\tOther\tunidentified\n"));
         // A tab in a value (a hand-edited file) must not split the row into more cells.
         CVisitsWindow& edited = Open(
             WriteTestFile("tab.xml",
@@ -302,7 +307,8 @@ private slots:
             "h");
         edited.Table()->selectRow(0);
         edited.OnCopy();
-        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("d\t\t\t\t\t\ta\\x09b\n"));
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("d\t\t\t\t\t\ta\\x09b\tOther\tOther\tunidentified\n"));
     }
 
     // Ctrl+C copies what the menu's Copy does, which shows the key, as in the visitor list.
@@ -335,9 +341,10 @@ private slots:
         QApplication::sendEvent(table->viewport(), &event);
         QTRY_COMPARE(entries, QStringList({"&Copy\tCtrl+C", "Copy &All"}));
         const QString menuCopy = QApplication::clipboard()->text();
-        QCOMPARE(menuCopy,
-                 QStringLiteral(
-                     "10/Oct/2000:14:00:00 -0700\tGET\t/b.html\tHTTP/1.0\t404\t\tAgent/1.0\n"));
+        QCOMPARE(
+            menuCopy,
+            QStringLiteral("10/Oct/2000:14:00:00 -0700\tGET\t/b.html\tHTTP/1.0\t404\t\tAgent/1.0"
+                           "\tOther\tOther\tunidentified\n"));
 
         QApplication::clipboard()->clear();
         table->setFocus();
