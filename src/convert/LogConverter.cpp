@@ -4,6 +4,7 @@
 
 #include "BuildConfig.h"
 #include "convert/AccessLogFile.h"
+#include "convert/BatchGroupingThread.h"
 #include "convert/ConvertError.h"
 #include "convert/LogIdentity.h"
 #include "convert/LogLineReader.h"
@@ -119,7 +120,7 @@ bool CLogConverter::ReadLogs(std::vector<CAccessLogFile>& logs, CAnyFormatLinePa
     std::int64_t nextReport = step;
 
     std::string_view line;
-    CLogRecord record;
+    CBatchGroupingThread grouping([this](const CRecordBatch& batch) { GroupBatch(batch); });
     const CAccessLogFile::StopQuery stopRequested = [this] { return m_owner.IsStopRequested(); };
     const std::size_t firstLog = m_updateStart ? m_updateStart->log : 0;
     for (std::size_t logIndex = 0; logIndex < firstLog; ++logIndex)
@@ -133,7 +134,7 @@ bool CLogConverter::ReadLogs(std::vector<CAccessLogFile>& logs, CAnyFormatLinePa
                 return false;
             log.StopReadsWhen(stopRequested);
             CLogLineReader reader(std::move(log));
-            m_logOrder.StartLog();
+            grouping.BeginLog();
             parser.StartLog();
             std::int64_t lineNumber = 0; // within this log
             CLogIdentity identity;
@@ -170,14 +171,14 @@ bool CLogConverter::ReadLogs(std::vector<CAccessLogFile>& logs, CAnyFormatLinePa
                 }
                 if (parser.TakeDirective(line))
                     continue;
-                record.Clear();
+                CLogRecord& record = grouping.Next();
                 const LogTimeForm timeForm =
                     m_owner.IsLocalTime() ? m_localTimeForm : LogTimeForm::AsLogged;
                 const bool accepted = parser.Parse(line, record, timeForm, m_biasSource);
                 if (accepted) {
                     ++m_nAcceptedLines;
                     if (m_selection.Keeps(record, parser.ServerName(), parser.HostHeader()))
-                        AddLine(record);
+                        grouping.Keep();
                 } else {
                     SkipLine(logIndex, lineNumber, line,
                              reader.LastLineLength() > static_cast<std::int64_t>(line.size()),
@@ -195,6 +196,7 @@ bool CLogConverter::ReadLogs(std::vector<CAccessLogFile>& logs, CAnyFormatLinePa
                            LineHash(lastLine, lastLength, lastTerminator), lineNumber);
             earlierLogs = SaturatingAdd(earlierLogs, reader.FileSize());
         }
+        grouping.Finish();
     } catch (const CReadStopped&) {
         return false;
     }
@@ -245,6 +247,13 @@ SaveOutcome CLogConverter::SaveVisitorLog(const std::string& outputPath) {
     if (failure)
         return {outputPath, "cannot write visitor log '" + outputPath + "': " + *failure};
     return {outputPath, std::nullopt};
+}
+
+void CLogConverter::GroupBatch(const CRecordBatch& batch) {
+    for (std::size_t log = 0; log < batch.LogsBegun(); ++log)
+        m_logOrder.StartLog();
+    for (std::size_t line = 0; line < batch.Size(); ++line)
+        AddLine(batch[line]);
 }
 
 void CLogConverter::AddLine(const CLogRecord& record) {
