@@ -34,8 +34,8 @@ CBatchGroupingThread::~CBatchGroupingThread() {
     m_thread.join();
 }
 
-void CBatchGroupingThread::Keep() {
-    m_filling->Keep();
+void CBatchGroupingThread::Add(const CLogRecord& record) {
+    m_filling->Add(record);
     if (m_filling->IsFull())
         HandOver();
 }

@@ -27,12 +27,10 @@ public:
     CBatchGroupingThread(const CBatchGroupingThread&) = delete;
     CBatchGroupingThread& operator=(const CBatchGroupingThread&) = delete;
 
-    // The record to parse the next line into; valid until Keep or BeginLog.
-    CLogRecord& Next() { return m_filling->Next(); }
-    // The line parsed into Next is one to group. A full batch is passed on to be grouped, which
-    // waits while the batch handed over before is still waiting, so that little memory is in
-    // flight. Throws what grouping an earlier batch threw.
-    void Keep();
+    // A line to group, copied. A full batch is passed on to be grouped, which waits while the
+    // batch handed over before is still waiting, so that little memory is in flight. Throws what
+    // grouping an earlier batch threw.
+    void Add(const CLogRecord& record);
     // The lines kept from now on are the next log's.
     void BeginLog();
     // Hands over what the batch being filled holds and waits until every batch is grouped;

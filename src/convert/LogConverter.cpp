@@ -120,6 +120,7 @@ bool CLogConverter::ReadLogs(std::vector<CAccessLogFile>& logs, CAnyFormatLinePa
     std::int64_t nextReport = step;
 
     std::string_view line;
+    CLogRecord record;
     CBatchGroupingThread grouping([this](const CRecordBatch& batch) { GroupBatch(batch); });
     const CAccessLogFile::StopQuery stopRequested = [this] { return m_owner.IsStopRequested(); };
     const std::size_t firstLog = m_updateStart ? m_updateStart->log : 0;
@@ -171,14 +172,14 @@ bool CLogConverter::ReadLogs(std::vector<CAccessLogFile>& logs, CAnyFormatLinePa
                 }
                 if (parser.TakeDirective(line))
                     continue;
-                CLogRecord& record = grouping.Next();
+                record.Clear();
                 const LogTimeForm timeForm =
                     m_owner.IsLocalTime() ? m_localTimeForm : LogTimeForm::AsLogged;
                 const bool accepted = parser.Parse(line, record, timeForm, m_biasSource);
                 if (accepted) {
                     ++m_nAcceptedLines;
                     if (m_selection.Keeps(record, parser.ServerName(), parser.HostHeader()))
-                        grouping.Keep();
+                        grouping.Add(record);
                 } else {
                     SkipLine(logIndex, lineNumber, line,
                              reader.LastLineLength() > static_cast<std::int64_t>(line.size()),
@@ -256,15 +257,15 @@ void CLogConverter::GroupBatch(const CRecordBatch& batch) {
         AddLine(batch[line]);
 }
 
-void CLogConverter::AddLine(const CLogRecord& record) {
-    const std::int64_t kilobytes = KilobytesOf(record.m_nBytes);
+void CLogConverter::AddLine(const CRecordBatch::Line& line) {
+    const std::int64_t kilobytes = KilobytesOf(line.bytes);
     m_nTotalPages = SaturatingAdd(m_nTotalPages, 1);
     m_nTotalKB = SaturatingAdd(m_nTotalKB, kilobytes);
 
     // Hosts are told apart by the text the visitor log stores for them, so that two hosts that
     // are written the same never become two visitors with one name.
     std::string hostStorage;
-    const std::string_view host = ToXmlSafeText(record.m_strHost, hostStorage);
+    const std::string_view host = ToXmlSafeText(line.host, hostStorage);
 
     const bool hostChanged = m_visitors.Size() == 0 || host != m_strPreviousHost;
     if (hostChanged) {
@@ -272,20 +273,21 @@ void CLogConverter::AddLine(const CLogRecord& record) {
         const std::optional<std::size_t> known = m_visitors.Find(host);
         m_nPreviousVisitor = known ? *known : m_visitors.AddVisitor(host);
     }
-    const std::optional<std::int64_t> instant = m_instants.Read(record.m_strDate);
+    const std::optional<std::int64_t> instant = m_instants.Read(line.date);
     if (instant)
-        m_logOrder.NoteDate(*instant, record.m_strDate);
+        m_logOrder.NoteDate(*instant, line.date);
     const bool startsVisit = m_idleRule
                                  ? m_idleRule->StartsVisit(m_nPreviousVisitor, instant, hostChanged)
                                  : hostChanged;
 
     CVisitorStore::Visitor& visitor = m_visitors[m_nPreviousVisitor];
     visitor.pages = SaturatingAdd(visitor.pages, 1);
-    visitor.bytes = SaturatingAdd(visitor.bytes, record.m_nBytes);
+    visitor.bytes = SaturatingAdd(visitor.bytes, line.bytes);
     if (startsVisit) {
         m_nTotalVisits = SaturatingAdd(m_nTotalVisits, 1);
         visitor.visits = SaturatingAdd(visitor.visits, 1);
-        m_visitors.AddVisit(m_nPreviousVisitor, record);
+        m_visitors.AddVisit(m_nPreviousVisitor, {line.date, line.method, line.request, line.httpVer,
+                                                 line.status, line.referrer, line.agent});
     }
 }
 

@@ -177,7 +177,7 @@ private:
     // On the grouping thread, while the converting thread reads on: these two alone touch the
     // visitors, their visit rule, the totals and the dates' order until the reading is over.
     void GroupBatch(const CRecordBatch& batch);
-    void AddLine(const CLogRecord& record);
+    void AddLine(const CRecordBatch::Line& line);
     // formatMismatch: where the line does not match a format other than the combined one.
     void SkipLine(std::size_t log, std::int64_t lineNumber, std::string_view line,
                   bool cutForLength, const std::string* formatMismatch);

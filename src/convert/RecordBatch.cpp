@@ -1,47 +1,46 @@
 #include "convert/RecordBatch.h"
 
-#include <algorithm>
-#include <string>
-
-namespace {
-
-// More than a usual request, referrer or agent takes.
-constexpr std::size_t kKeptTextCapacity = 4096;
-
-std::size_t TextBytes(const CLogRecord& record) {
-    return record.m_strHost.size() + record.m_strUser.size() + record.m_strDate.size() +
-           record.m_strHttpVer.size() + record.m_strRequest.size() + record.m_strReferrer.size() +
-           record.m_strAgent.size() + record.m_strMethod.size();
+void CRecordBatch::Add(const CLogRecord& record) {
+    Packed packed;
+    packed.start = m_text.size();
+    std::size_t text = 0;
+    for (const std::string* field :
+         {&record.m_strHost, &record.m_strDate, &record.m_strMethod, &record.m_strRequest,
+          &record.m_strHttpVer, &record.m_strReferrer, &record.m_strAgent}) {
+        m_text += *field;
+        packed.lengths[text++] = static_cast<std::uint32_t>(field->size());
+    }
+    packed.status = record.m_nStatus;
+    packed.bytes = record.m_nBytes;
+    m_lines.push_back(packed);
 }
 
-bool HoldsLongText(const CLogRecord& record) {
-    for (const std::string* text :
-         {&record.m_strHost, &record.m_strUser, &record.m_strDate, &record.m_strHttpVer,
-          &record.m_strRequest, &record.m_strReferrer, &record.m_strAgent, &record.m_strMethod})
-        if (text->capacity() > kKeptTextCapacity)
-            return true;
-    return false;
-}
-
-} // namespace
-
-CLogRecord& CRecordBatch::Next() {
-    if (m_size == m_records.size())
-        m_records.emplace_back();
-    CLogRecord& record = m_records[m_size];
-    record.Clear();
-    return record;
-}
-
-void CRecordBatch::Keep() {
-    m_textBytes += TextBytes(m_records[m_size]);
-    ++m_size;
+CRecordBatch::Line CRecordBatch::operator[](std::size_t i) const {
+    const Packed& packed = m_lines[i];
+    const char* at = m_text.data() + packed.start;
+    const auto next = [&](Text text) {
+        const std::string_view value(at, packed.lengths[text]);
+        at += value.size();
+        return value;
+    };
+    Line line;
+    line.host = next(kHost);
+    line.date = next(kDate);
+    line.method = next(kMethod);
+    line.request = next(kRequest);
+    line.httpVer = next(kHttpVer);
+    line.referrer = next(kReferrer);
+    line.agent = next(kAgent);
+    line.status = packed.status;
+    line.bytes = packed.bytes;
+    return line;
 }
 
 void CRecordBatch::Clear() {
-    // The record after the last line may hold a line that was not kept.
-    for (std::size_t i = 0; i < std::min(m_size + 1, m_records.size()); ++i)
-        if (HoldsLongText(m_records[i]))
-            m_records[i] = CLogRecord();
-    m_size = m_textBytes = m_logsBegun = 0;
+    // A batch that took a line of many megabytes does not keep their room for every batch after.
+    if (m_text.capacity() > 2 * kMaxTextBytes)
+        m_text = std::string();
+    m_text.clear();
+    m_lines.clear();
+    m_logsBegun = 0;
 }

@@ -178,19 +178,18 @@ TEST(BatchGroupingThread, HandsOverEveryLineOnceInOrder) {
                 for (std::size_t log = 0; log < batch.LogsBegun(); ++log)
                     grouped.push_back("log");
                 for (std::size_t line = 0; line < batch.Size(); ++line)
-                    grouped.push_back(batch[line].m_strHost);
+                    grouped.push_back(std::string(batch[line].host));
             });
             for (std::size_t log = 0; log < test.linesPerLog.size(); ++log) {
                 grouping.BeginLog();
                 expected.push_back("log");
                 for (std::size_t line = 0; line < test.linesPerLog[log]; ++line) {
                     const std::string host = std::to_string(log) + "." + std::to_string(line);
-                    grouping.Next().m_strHost = host;
-                    grouping.Keep();
+                    CLogRecord record;
+                    record.m_strHost = host;
+                    grouping.Add(record);
                     expected.push_back(host);
                 }
-                // A line parsed but not kept (skipped, or left out) is never grouped.
-                grouping.Next().m_strHost = "not kept";
             }
             grouping.Finish();
         }
@@ -208,10 +207,8 @@ TEST(BatchGroupingThread, AFailureWhileGroupingReachesTheConvertingThread) {
                 if (batches++ == failingBatch)
                     throw std::runtime_error("out of memory");
             });
-            for (std::size_t line = 0; line < 4 * kBatch; ++line) {
-                grouping.Next();
-                grouping.Keep();
-            }
+            for (std::size_t line = 0; line < 4 * kBatch; ++line)
+                grouping.Add(CLogRecord());
             grouping.Finish();
         };
         EXPECT_THROW(convert(), std::runtime_error);
