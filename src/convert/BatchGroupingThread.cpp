@@ -18,7 +18,7 @@ bool HasSecondProcessor() {
 
 } // namespace
 
-CBatchGroupingThread::CBatchGroupingThread(Group group) : m_group(std::move(group)) {
+CBatchGroupingThread::CBatchGroupingThread(Grouping grouping) : m_grouping(std::move(grouping)) {
     if (HasSecondProcessor())
         m_thread = std::thread([this] { Run(); });
 }
@@ -35,23 +35,26 @@ CBatchGroupingThread::~CBatchGroupingThread() {
 }
 
 void CBatchGroupingThread::Add(const CLogRecord& record) {
+    if (!m_thread.joinable()) {
+        m_grouping.addLine(CRecordBatch::LineOf(record));
+        return;
+    }
     m_filling->Add(record);
     if (m_filling->IsFull())
         HandOver();
 }
 
 void CBatchGroupingThread::BeginLog() {
+    if (!m_thread.joinable()) {
+        m_grouping.beginLog();
+        return;
+    }
     if (m_filling->Size() > 0)
         HandOver();
     m_filling->BeginLog();
 }
 
 void CBatchGroupingThread::HandOver() {
-    if (!m_thread.joinable()) {
-        m_group(*m_filling);
-        m_filling->Clear();
-        return;
-    }
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [&] { return m_waiting.size() < kWaitingBatches || m_failure; });
     if (m_failure)
@@ -68,10 +71,10 @@ void CBatchGroupingThread::HandOver() {
 }
 
 void CBatchGroupingThread::Finish() {
-    if (!m_filling->IsEmpty())
-        HandOver();
     if (!m_thread.joinable())
         return;
+    if (!m_filling->IsEmpty())
+        HandOver();
     {
         const std::lock_guard lock(m_mutex);
         m_finishing = true;
@@ -93,7 +96,7 @@ void CBatchGroupingThread::Run() {
         lock.unlock();
         std::exception_ptr failure;
         try {
-            m_group(*batch);
+            Group(*batch);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -105,4 +108,11 @@ void CBatchGroupingThread::Run() {
         if (m_failure)
             return;
     }
+}
+
+void CBatchGroupingThread::Group(const CRecordBatch& batch) const {
+    for (std::size_t log = 0; log < batch.LogsBegun(); ++log)
+        m_grouping.beginLog();
+    for (std::size_t line = 0; line < batch.Size(); ++line)
+        m_grouping.addLine(batch[line]);
 }

@@ -15,13 +15,17 @@
 // reads and parses the next ones. The converting thread fills one batch at a time and hands it
 // over whole; the grouping thread takes them in the order handed over. Nothing else passes
 // between the two: the owner of the conversion hears only from the converting thread, as before.
-// With a single processor to run on, the batches are grouped on the converting thread as they
-// are handed over: two threads taking turns on one core would only add their switching.
+// With a single processor to run on, each line is grouped on the converting thread as it comes,
+// uncopied: two threads taking turns on one core would only add their switching and the copies.
 class CBatchGroupingThread {
 public:
-    using Group = std::function<void(const CRecordBatch&)>;
+    // What grouping is: a new log begins, a line of it is grouped.
+    struct Grouping {
+        std::function<void()> beginLog;
+        std::function<void(const CRecordBatch::Line&)> addLine;
+    };
 
-    explicit CBatchGroupingThread(Group group);
+    explicit CBatchGroupingThread(Grouping grouping);
     // The batches not grouped yet are dropped, as when the conversion stops or fails midway.
     ~CBatchGroupingThread();
     CBatchGroupingThread(const CBatchGroupingThread&) = delete;
@@ -40,8 +44,9 @@ public:
 private:
     void HandOver();
     void Run();
+    void Group(const CRecordBatch& batch) const;
 
-    Group m_group;
+    Grouping m_grouping;
     std::unique_ptr<CRecordBatch> m_filling = std::make_unique<CRecordBatch>();
     // Everything below is shared with the grouping thread, under m_mutex.
     std::mutex m_mutex;

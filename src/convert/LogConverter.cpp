@@ -121,7 +121,8 @@ bool CLogConverter::ReadLogs(std::vector<CAccessLogFile>& logs, CAnyFormatLinePa
 
     std::string_view line;
     CLogRecord record;
-    CBatchGroupingThread grouping([this](const CRecordBatch& batch) { GroupBatch(batch); });
+    CBatchGroupingThread grouping({[this] { m_logOrder.StartLog(); },
+                                   [this](const CRecordBatch::Line& line) { AddLine(line); }});
     const CAccessLogFile::StopQuery stopRequested = [this] { return m_owner.IsStopRequested(); };
     const std::size_t firstLog = m_updateStart ? m_updateStart->log : 0;
     for (std::size_t logIndex = 0; logIndex < firstLog; ++logIndex)
@@ -248,13 +249,6 @@ SaveOutcome CLogConverter::SaveVisitorLog(const std::string& outputPath) {
     if (failure)
         return {outputPath, "cannot write visitor log '" + outputPath + "': " + *failure};
     return {outputPath, std::nullopt};
-}
-
-void CLogConverter::GroupBatch(const CRecordBatch& batch) {
-    for (std::size_t log = 0; log < batch.LogsBegun(); ++log)
-        m_logOrder.StartLog();
-    for (std::size_t line = 0; line < batch.Size(); ++line)
-        AddLine(batch[line]);
 }
 
 void CLogConverter::AddLine(const CRecordBatch::Line& line) {

@@ -174,9 +174,9 @@ private:
     void ReadEarlierVisitors(const std::string& visitorLog);
     std::string PositionInstruction() const;
     void StartDocument(const std::string& created);
-    // On the grouping thread, while the converting thread reads on: these two alone touch the
-    // visitors, their visit rule, the totals and the dates' order until the reading is over.
-    void GroupBatch(const CRecordBatch& batch);
+    // On the grouping thread, while the converting thread reads on: this alone touches the
+    // visitors, their visit rule, the totals and the dates' order (StartLog too) until the
+    // reading is over.
     void AddLine(const CRecordBatch::Line& line);
     // formatMismatch: where the line does not match a format other than the combined one.
     void SkipLine(std::size_t log, std::int64_t lineNumber, std::string_view line,

@@ -27,6 +27,13 @@ public:
         std::int64_t bytes = 0;
     };
 
+    // The texts of record, viewed where they are.
+    static Line LineOf(const CLogRecord& record) {
+        return {record.m_strHost,    record.m_strDate,    record.m_strMethod,
+                record.m_strRequest, record.m_strHttpVer, record.m_strReferrer,
+                record.m_strAgent,   record.m_nStatus,    record.m_nBytes};
+    }
+
     void Add(const CLogRecord& record);
     // A log begins: the lines added from now on are its own. A batch holds the lines of one log
     // only; the logs begun before its first line are counted, the empty ones included.

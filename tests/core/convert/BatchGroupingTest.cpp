@@ -174,12 +174,10 @@ TEST(BatchGroupingThread, HandsOverEveryLineOnceInOrder) {
         SCOPED_TRACE(test.name);
         std::vector<std::string> expected, grouped;
         {
-            CBatchGroupingThread grouping([&](const CRecordBatch& batch) {
-                for (std::size_t log = 0; log < batch.LogsBegun(); ++log)
-                    grouped.push_back("log");
-                for (std::size_t line = 0; line < batch.Size(); ++line)
-                    grouped.push_back(std::string(batch[line].host));
-            });
+            CBatchGroupingThread grouping({[&] { grouped.push_back("log"); },
+                                           [&](const CRecordBatch::Line& line) {
+                                               grouped.push_back(std::string(line.host));
+                                           }});
             for (std::size_t log = 0; log < test.linesPerLog.size(); ++log) {
                 grouping.BeginLog();
                 expected.push_back("log");
@@ -199,20 +197,22 @@ TEST(BatchGroupingThread, HandsOverEveryLineOnceInOrder) {
 
 // What grouping throws (memory running out) ends the conversion on the converting thread.
 TEST(BatchGroupingThread, AFailureWhileGroupingReachesTheConvertingThread) {
-    for (const std::size_t failingBatch : {0, 1, 3}) {
-        SCOPED_TRACE("failing batch " + std::to_string(failingBatch));
-        std::size_t batches = 0;
+    for (const std::size_t failingLine : {std::size_t{0}, kBatch + 5, 4 * kBatch - 1}) {
+        SCOPED_TRACE("failing line " + std::to_string(failingLine));
+        std::size_t lines = 0;
         const auto convert = [&] {
-            CBatchGroupingThread grouping([&](const CRecordBatch&) {
-                if (batches++ == failingBatch)
-                    throw std::runtime_error("out of memory");
-            });
+            CBatchGroupingThread grouping({[] {},
+                                           [&](const CRecordBatch::Line&) {
+                                               if (lines++ == failingLine)
+                                                   throw std::runtime_error("out of memory");
+                                           }});
             for (std::size_t line = 0; line < 4 * kBatch; ++line)
                 grouping.Add(CLogRecord());
             grouping.Finish();
         };
         EXPECT_THROW(convert(), std::runtime_error);
-        EXPECT_EQ(batches, failingBatch + 1);
+        // Nothing is grouped after the failure.
+        EXPECT_EQ(lines, failingLine + 1);
     }
 }
 
