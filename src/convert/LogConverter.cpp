@@ -4,6 +4,7 @@
 
 #include "BuildConfig.h"
 #include "convert/AccessLogFile.h"
+#include "convert/BatchGroupingThread.h"
 #include "convert/ConvertError.h"
 #include "convert/LogIdentity.h"
 #include "convert/LogLineReader.h"
@@ -120,6 +121,8 @@ bool CLogConverter::ReadLogs(std::vector<CAccessLogFile>& logs, CAnyFormatLinePa
 
     std::string_view line;
     CLogRecord record;
+    CBatchGroupingThread grouping({[this] { m_logOrder.StartLog(); },
+                                   [this](const CRecordBatch::Line& line) { AddLine(line); }});
     const CAccessLogFile::StopQuery stopRequested = [this] { return m_owner.IsStopRequested(); };
     const std::size_t firstLog = m_updateStart ? m_updateStart->log : 0;
     for (std::size_t logIndex = 0; logIndex < firstLog; ++logIndex)
@@ -133,7 +136,7 @@ bool CLogConverter::ReadLogs(std::vector<CAccessLogFile>& logs, CAnyFormatLinePa
                 return false;
             log.StopReadsWhen(stopRequested);
             CLogLineReader reader(std::move(log));
-            m_logOrder.StartLog();
+            grouping.BeginLog();
             parser.StartLog();
             std::int64_t lineNumber = 0; // within this log
             CLogIdentity identity;
@@ -177,7 +180,7 @@ bool CLogConverter::ReadLogs(std::vector<CAccessLogFile>& logs, CAnyFormatLinePa
                 if (accepted) {
                     ++m_nAcceptedLines;
                     if (m_selection.Keeps(record, parser.ServerName(), parser.HostHeader()))
-                        AddLine(record);
+                        grouping.Add(record);
                 } else {
                     SkipLine(logIndex, lineNumber, line,
                              reader.LastLineLength() > static_cast<std::int64_t>(line.size()),
@@ -195,6 +198,7 @@ bool CLogConverter::ReadLogs(std::vector<CAccessLogFile>& logs, CAnyFormatLinePa
                            LineHash(lastLine, lastLength, lastTerminator), lineNumber);
             earlierLogs = SaturatingAdd(earlierLogs, reader.FileSize());
         }
+        grouping.Finish();
     } catch (const CReadStopped&) {
         return false;
     }
@@ -247,15 +251,15 @@ SaveOutcome CLogConverter::SaveVisitorLog(const std::string& outputPath) {
     return {outputPath, std::nullopt};
 }
 
-void CLogConverter::AddLine(const CLogRecord& record) {
-    const std::int64_t kilobytes = KilobytesOf(record.m_nBytes);
+void CLogConverter::AddLine(const CRecordBatch::Line& line) {
+    const std::int64_t kilobytes = KilobytesOf(line.bytes);
     m_nTotalPages = SaturatingAdd(m_nTotalPages, 1);
     m_nTotalKB = SaturatingAdd(m_nTotalKB, kilobytes);
 
     // Hosts are told apart by the text the visitor log stores for them, so that two hosts that
     // are written the same never become two visitors with one name.
     std::string hostStorage;
-    const std::string_view host = ToXmlSafeText(record.m_strHost, hostStorage);
+    const std::string_view host = ToXmlSafeText(line.host, hostStorage);
 
     const bool hostChanged = m_visitors.Size() == 0 || host != m_strPreviousHost;
     if (hostChanged) {
@@ -263,20 +267,21 @@ void CLogConverter::AddLine(const CLogRecord& record) {
         const std::optional<std::size_t> known = m_visitors.Find(host);
         m_nPreviousVisitor = known ? *known : m_visitors.AddVisitor(host);
     }
-    const std::optional<std::int64_t> instant = m_instants.Read(record.m_strDate);
+    const std::optional<std::int64_t> instant = m_instants.Read(line.date);
     if (instant)
-        m_logOrder.NoteDate(*instant, record.m_strDate);
+        m_logOrder.NoteDate(*instant, line.date);
     const bool startsVisit = m_idleRule
                                  ? m_idleRule->StartsVisit(m_nPreviousVisitor, instant, hostChanged)
                                  : hostChanged;
 
     CVisitorStore::Visitor& visitor = m_visitors[m_nPreviousVisitor];
     visitor.pages = SaturatingAdd(visitor.pages, 1);
-    visitor.bytes = SaturatingAdd(visitor.bytes, record.m_nBytes);
+    visitor.bytes = SaturatingAdd(visitor.bytes, line.bytes);
     if (startsVisit) {
         m_nTotalVisits = SaturatingAdd(m_nTotalVisits, 1);
         visitor.visits = SaturatingAdd(visitor.visits, 1);
-        m_visitors.AddVisit(m_nPreviousVisitor, record);
+        m_visitors.AddVisit(m_nPreviousVisitor, {line.date, line.method, line.request, line.httpVer,
+                                                 line.status, line.referrer, line.agent});
     }
 }
 

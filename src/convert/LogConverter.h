@@ -12,6 +12,7 @@
 #include "convert/LogOrderCheck.h"
 #include "convert/OutputPathCheck.h"
 #include "convert/ReadingPosition.h"
+#include "convert/RecordBatch.h"
 #include "convert/SkippedLineTally.h"
 #include "convert/VisitRule.h"
 #include "convert/VisitorStore.h"
@@ -173,7 +174,10 @@ private:
     void ReadEarlierVisitors(const std::string& visitorLog);
     std::string PositionInstruction() const;
     void StartDocument(const std::string& created);
-    void AddLine(const CLogRecord& record);
+    // On the grouping thread, while the converting thread reads on: this alone touches the
+    // visitors, their visit rule, the totals and the dates' order (StartLog too) until the
+    // reading is over.
+    void AddLine(const CRecordBatch::Line& line);
     // formatMismatch: where the line does not match a format other than the combined one.
     void SkipLine(std::size_t log, std::int64_t lineNumber, std::string_view line,
                   bool cutForLength, const std::string* formatMismatch);

@@ -52,20 +52,26 @@ std::size_t CVisitorStore::Share(std::string_view text) {
 }
 
 void CVisitorStore::AddVisit(std::size_t n, const CLogRecord& record) {
-    const auto safe = [&](const std::string& text) { return ToXmlSafeText(text, m_safeText); };
+    AddVisit(n,
+             Visit{record.m_strDate, record.m_strMethod, record.m_strRequest, record.m_strHttpVer,
+                   record.m_nStatus, record.m_strReferrer, record.m_strAgent});
+}
+
+void CVisitorStore::AddVisit(std::size_t n, const Visit& line) {
+    const auto safe = [&](std::string_view text) { return ToXmlSafeText(text, m_safeText); };
     // Shared texts first: they may add to the arena themselves.
-    const std::size_t method = Share(safe(record.m_strMethod));
-    const std::size_t httpVer = Share(safe(record.m_strHttpVer));
-    const std::size_t referrer = Share(safe(record.m_strReferrer));
-    const std::size_t agent = Share(safe(record.m_strAgent));
+    const std::size_t method = Share(safe(line.method));
+    const std::size_t httpVer = Share(safe(line.httpVer));
+    const std::size_t referrer = Share(safe(line.referrer));
+    const std::size_t agent = Share(safe(line.agent));
 
     m_record.assign(sizeof(Ref), '\0');
     std::memcpy(m_record.data(), &kNoVisit, sizeof kNoVisit);
-    AppendSizedText(m_record, safe(record.m_strDate));
+    AppendSizedText(m_record, safe(line.date));
     AppendVarint(m_record, method);
-    AppendSizedText(m_record, safe(record.m_strRequest));
+    AppendSizedText(m_record, safe(line.request));
     AppendVarint(m_record, httpVer);
-    AppendVarint(m_record, ZigZag(record.m_nStatus));
+    AppendVarint(m_record, ZigZag(line.status));
     AppendVarint(m_record, referrer);
     AppendVarint(m_record, agent);
     const Ref visit = m_arena.Append(m_record);

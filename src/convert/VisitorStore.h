@@ -47,7 +47,9 @@ public:
     // A new visitor for host, without visits or counts; returns its number. Numbers follow the
     // order in which visitors are added.
     std::size_t AddVisitor(std::string_view host);
-    // Keeps the line as the first of a new visit of visitor number n.
+    // Keeps the line as the first of a new visit of visitor number n; its texts are made
+    // XML-safe on the way in.
+    void AddVisit(std::size_t n, const Visit& line);
     void AddVisit(std::size_t n, const CLogRecord& record);
 
     std::size_t Size() const { return m_visitors.size(); }

@@ -1,0 +1,46 @@
+#include "convert/RecordBatch.h"
+
+void CRecordBatch::Add(const CLogRecord& record) {
+    Packed packed;
+    packed.start = m_text.size();
+    std::size_t text = 0;
+    for (const std::string* field :
+         {&record.m_strHost, &record.m_strDate, &record.m_strMethod, &record.m_strRequest,
+          &record.m_strHttpVer, &record.m_strReferrer, &record.m_strAgent}) {
+        m_text += *field;
+        packed.lengths[text++] = static_cast<std::uint32_t>(field->size());
+    }
+    packed.status = record.m_nStatus;
+    packed.bytes = record.m_nBytes;
+    m_lines.push_back(packed);
+}
+
+CRecordBatch::Line CRecordBatch::operator[](std::size_t i) const {
+    const Packed& packed = m_lines[i];
+    const char* at = m_text.data() + packed.start;
+    const auto next = [&](Text text) {
+        const std::string_view value(at, packed.lengths[text]);
+        at += value.size();
+        return value;
+    };
+    Line line;
+    line.host = next(kHost);
+    line.date = next(kDate);
+    line.method = next(kMethod);
+    line.request = next(kRequest);
+    line.httpVer = next(kHttpVer);
+    line.referrer = next(kReferrer);
+    line.agent = next(kAgent);
+    line.status = packed.status;
+    line.bytes = packed.bytes;
+    return line;
+}
+
+void CRecordBatch::Clear() {
+    // A batch that took a line of many megabytes does not keep their room for every batch after.
+    if (m_text.capacity() > 2 * kMaxTextBytes)
+        m_text = std::string();
+    m_text.clear();
+    m_lines.clear();
+    m_logsBegun = 0;
+}
