@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "convert/ConvertError.h"
 #include "convert/DecompressingSource.h"
+#include "convert/ReadAheadSource.h"
+#include "convert/SecondProcessor.h"
 
 namespace {
 
@@ -38,21 +41,27 @@ CLogLineReader::CLogLineReader(CAccessLogFile log, std::size_t maxLineLength)
             m_end += got;
         }
         m_source = DecodingSourceFor(std::move(file), std::string_view(m_buffer.get(), m_end));
-        if (m_source->IsCompressed()) {
+        m_compressed = m_source->IsCompressed();
+        if (m_compressed) {
             m_end = 0;
             m_eof = false;
         }
     } catch (const CSourceError& failure) {
         FailRead(failure.reason);
     }
+    // A pipe's reads may wait for its writer, which only the reading thread can stop; a small
+    // file is read before a second thread would have started.
+    m_readAheadWanted = m_fileSize > static_cast<std::int64_t>(2 * kInitialBuffer) &&
+                        HasSecondProcessor();
 }
 
 CLogLineReader::~CLogLineReader() = default;
 
 bool CLogLineReader::SeekPlain(std::int64_t offset) {
-    if (m_source->IsCompressed() || !m_source->Seek(offset))
+    if (m_compressed || m_readAhead || !m_source->Seek(offset))
         return false;
     m_begin = m_end = 0;
+    m_noCrBefore = 0;
     m_eof = false;
     m_searched = m_droppedPart = 0;
     return true;
@@ -60,7 +69,7 @@ bool CLogLineReader::SeekPlain(std::int64_t offset) {
 
 std::optional<std::string> CLogLineReader::BytesBefore(std::int64_t offset, std::size_t count) {
     const std::int64_t start = std::max<std::int64_t>(0, offset - static_cast<std::int64_t>(count));
-    if (m_source->IsCompressed() || !m_source->Seek(start))
+    if (m_compressed || m_readAhead || !m_source->Seek(start))
         return std::nullopt;
     std::string bytes(static_cast<std::size_t>(offset - start), '\0');
     std::size_t got = 0;
@@ -83,11 +92,11 @@ std::optional<std::string> CLogLineReader::BytesBefore(std::int64_t offset, std:
 }
 
 bool CLogLineReader::IsCompressed() const {
-    return m_source->IsCompressed();
+    return m_compressed;
 }
 
 std::int64_t CLogLineReader::CompressedPos() const {
-    return m_source->CompressedPos();
+    return m_readAhead ? m_chunkCompressedPos : m_source->CompressedPos();
 }
 
 void CLogLineReader::FailRead(const std::string& reason) const {
@@ -95,6 +104,10 @@ void CLogLineReader::FailRead(const std::string& reason) const {
 }
 
 bool CLogLineReader::Refill() {
+    // The bytes move, or more come after the end: where the last CR search ended counts no more.
+    m_noCrBefore = 0;
+    if (m_readAheadWanted)
+        return RefillAhead();
     if (m_begin > 0) {
         std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
         m_end -= m_begin;
@@ -118,6 +131,55 @@ bool CLogLineReader::Refill() {
     m_end += got;
     m_eof = got == 0;
     return got > 0;
+}
+
+bool CLogLineReader::RefillAhead() {
+    if (!m_readAhead)
+        m_readAhead = std::make_unique<CReadAheadSource>(std::move(m_source));
+    CReadAheadSource::Chunk chunk;
+    try {
+        chunk = m_readAhead->Next();
+    } catch (const CSourceError& failure) {
+        FailRead(failure.reason);
+    }
+    if (chunk.size == 0) {
+        m_eof = true;
+        return false;
+    }
+    m_chunkCompressedPos = chunk.compressedPos;
+    const std::size_t unfinished = m_end - m_begin;
+    std::unique_ptr<char[]> spent;
+    if (unfinished <= CReadAheadSource::kHeadroom) {
+        // The usual case: the unfinished line moves in front of the chunk's bytes, which stay.
+        const std::size_t begin = CReadAheadSource::kHeadroom - unfinished;
+        std::memcpy(chunk.buffer.get() + begin, m_buffer.get() + m_begin, unfinished);
+        spent = std::exchange(m_buffer, std::move(chunk.buffer));
+        m_capacity = CReadAheadSource::kBufferSize;
+        m_begin = begin;
+        m_end = CReadAheadSource::kHeadroom + chunk.size;
+    } else {
+        // A line longer than the headroom grows in a buffer of its own, doubling as it goes.
+        const std::size_t needed = unfinished + chunk.size;
+        if (m_bufferIsChunk || m_capacity < needed) {
+            const std::size_t larger = std::max(
+                needed, std::min(m_capacity * 2, m_maxLineLength + CReadAheadSource::kBufferSize));
+            auto grown = std::make_unique_for_overwrite<char[]>(larger);
+            std::memcpy(grown.get(), m_buffer.get() + m_begin, unfinished);
+            spent = std::exchange(m_buffer, std::move(grown));
+            m_capacity = larger;
+        } else {
+            std::memmove(m_buffer.get(), m_buffer.get() + m_begin, unfinished);
+        }
+        std::memcpy(m_buffer.get() + unfinished, chunk.buffer.get() + CReadAheadSource::kHeadroom,
+                    chunk.size);
+        m_readAhead->GiveBack(std::move(chunk.buffer));
+        m_begin = 0;
+        m_end = needed;
+    }
+    if (spent && m_bufferIsChunk)
+        m_readAhead->GiveBack(std::move(spent));
+    m_bufferIsChunk = unfinished <= CReadAheadSource::kHeadroom;
+    return true;
 }
 
 bool CLogLineReader::HandOut(const char* start, const char* stop, std::size_t terminatorSize,
@@ -149,7 +211,14 @@ bool CLogLineReader::ReadLine(std::string_view& line) {
         const char* from = start + m_searched;
         const auto* lf = static_cast<const char*>(std::memchr(from, '\n', end - from));
         const char* limit = lf ? lf : end;
-        const auto* cr = static_cast<const char*>(std::memchr(from, '\r', limit - from));
+        const char* cr = nullptr;
+        if (data + m_noCrBefore < limit) {
+            const char* crFrom = std::max(from, data + m_noCrBefore);
+            cr = static_cast<const char*>(std::memchr(crFrom, '\r', end - crFrom));
+            m_noCrBefore = static_cast<std::size_t>((cr ? cr : end) - data);
+            if (cr && cr >= limit)
+                cr = nullptr;
+        }
         if (cr) {
             // A lone CR ends a line too; whether an LF follows decides where the next begins.
             if (cr + 1 < end || m_eof) {

@@ -10,6 +10,8 @@
 #include "convert/AccessLogFile.h"
 #include "convert/OutputPathCheck.h"
 
+class CReadAheadSource;
+
 // Reads an access log line by line through a large buffer; gzip, xz, bzip2 and zstd content
 // (told from its first bytes, not its name) is decoded on the way. A line ends at LF, CR LF, or
 // a lone CR; a last line without terminator is still a line. A line longer than the limit is
@@ -66,13 +68,20 @@ public:
 
 private:
     bool Refill();
+    bool RefillAhead();
     bool HandOut(const char* start, const char* stop, std::size_t terminatorSize,
                  std::string_view& line);
     [[noreturn]] void FailRead(const std::string& reason) const;
 
     std::string m_path;
     std::size_t m_maxLineLength;
-    std::unique_ptr<CByteSource> m_source;
+    std::unique_ptr<CByteSource> m_source; // moved into m_readAhead once that starts
+    bool m_compressed = false;
+    // A large regular file is read ahead on a thread of its own from the first refill on.
+    bool m_readAheadWanted = false;
+    std::unique_ptr<CReadAheadSource> m_readAhead;
+    bool m_bufferIsChunk = false;        // m_buffer came from m_readAhead and goes back to it
+    std::int64_t m_chunkCompressedPos = 0; // CompressedPos() once m_readAhead has the source
     std::int64_t m_fileSize = 0;
     FileIdentity m_identity;
     std::unique_ptr<char[]> m_buffer; // left uninitialised: only read bytes are looked at
@@ -82,6 +91,9 @@ private:
     bool m_eof = false;
     std::size_t m_droppedPart = 0; // bytes of an overlong line already let go
     std::size_t m_searched = 0;    // bytes after m_begin known to hold no terminator
+    // The bytes from m_begin up to this offset in m_buffer hold no CR: one search answers for
+    // many lines of a log whose lines end in LF alone.
+    std::size_t m_noCrBefore = 0;
     std::size_t m_lastLineLength = 0;
     std::size_t m_lastTerminatorLength = 0;
     bool m_lastLineMayGoOn = false;

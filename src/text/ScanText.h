@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // Small readers with the C library's scanf rules ("%s", "%d", literal characters), working on
@@ -19,14 +21,37 @@ inline void SkipSpace(std::string_view& in) {
     in.remove_prefix(i);
 }
 
+// Where the first white-space character of text lies, or text.size() when it holds none.
+inline std::size_t FindSpace(std::string_view text) {
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at a time, as tokens such as URLs and user agents run long: every byte
+        // below 0x21 sets the high bit of its place in the word below (bytes above it may be set
+        // too, by a borrow), so only those places are looked at.
+        constexpr std::uint64_t kOnes = 0x0101010101010101;
+        constexpr std::uint64_t kHighBits = 0x8080808080808080;
+        for (; i + 8 <= text.size(); i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            for (std::uint64_t low = (word - kOnes * 0x21) & ~word & kHighBits; low != 0;
+                 low &= low - 1) {
+                const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(low)) / 8;
+                if (IsSpace(text[at]))
+                    return at;
+            }
+        }
+    }
+    while (i < text.size() && !IsSpace(text[i]))
+        ++i;
+    return i;
+}
+
 // "%s" (or "%Ns" with maxLength): white space skipped, then a run of other characters.
 // False when the view holds no such character.
 inline bool Token(std::string_view& in, std::string_view& token,
                   std::size_t maxLength = std::string_view::npos) {
     SkipSpace(in);
-    std::size_t i = 0;
-    while (i < in.size() && i < maxLength && !IsSpace(in[i]))
-        ++i;
+    const std::size_t i = FindSpace(in.substr(0, maxLength));
     if (i == 0)
         return false;
     token = in.substr(0, i);

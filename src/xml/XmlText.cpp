@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -77,13 +78,32 @@ void AppendEscapedBytes(std::string& out, std::string_view bytes) {
     }
 }
 
-bool NeedsNoChange(std::string_view text) {
+bool IsPlainByByte(std::string_view text) {
     for (const char c : text) {
         const auto b = static_cast<unsigned char>(c);
         if (b >= 0x80 || (b < 0x20 && b != 0x09 && b != 0x0A && b != 0x0D))
             return false;
     }
     return true;
+}
+
+// Eight bytes at a time: every text of a conversion passes here, and nearly all of them are
+// plain ASCII. Only a word that may hold a control byte is looked at byte by byte.
+bool NeedsNoChange(std::string_view text) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    constexpr std::uint64_t kBlanks = 0x2020202020202020;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if ((word & kHighBits) != 0)
+            return false;
+        // A byte below 0x20 borrows in the subtraction and sets its high bit; a borrow may
+        // spill into the bytes above it, so a flagged word is only a reason to look closer.
+        if (((word - kBlanks) & kHighBits) != 0 && !IsPlainByByte(text.substr(i, 8)))
+            return false;
+    }
+    return IsPlainByByte(text.substr(i));
 }
 
 } // namespace

@@ -455,3 +455,73 @@ TEST(LogLineReader, HugeLineFromASmallGzipKeepsMemoryBounded) {
     // Holding the line would take 256 MiB.
     EXPECT_LT(PeakResidentKilobytes() - peakBefore, 32 * 1024);
 }
+
+// A log of several mebibytes is read ahead on a second thread in chunks of one mebibyte; the
+// lines must come out as they do from a small log, whatever falls on a chunk's edge.
+TEST(LogLineReadAhead, LinesAcrossChunkEdgesComeOutWhole) {
+    constexpr std::size_t kMebibyte = std::size_t{1} << 20;
+    std::vector<std::string> expected;
+    std::string bytes = NoisyLines(20000, expected);
+    // A CR ends the second mebibyte and its LF begins the third: one line end, not two.
+    const std::string upToEdge(2 * kMebibyte - bytes.size() - 1, 'e');
+    bytes += upToEdge + "\r\n";
+    expected.push_back(upToEdge);
+    // Lines longer than the room kept before each chunk for an unfinished line, one of them
+    // spanning whole chunks.
+    for (const std::size_t length : {std::size_t{100} << 10, 3 * kMebibyte + 17}) {
+        std::string line(length, 'l');
+        line.back() = 'L';
+        bytes += line + "\n";
+        expected.push_back(std::move(line));
+    }
+    std::vector<std::string> after;
+    bytes += NoisyLines(40000, after) + "last";
+    after.push_back("last");
+    expected.insert(expected.end(), after.begin(), after.end());
+
+    TempDir dir;
+    WriteBytes(dir.File("log"), bytes);
+    WriteBytes(dir.File("log.gz"), Gzip(bytes));
+    ASSERT_GT(std::filesystem::file_size(dir.File("log.gz")), 2 * kMebibyte);
+    for (const char* name : {"log", "log.gz"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ReadAll(dir.File(name)), expected);
+    }
+}
+
+TEST(LogLineReadAhead, ReaderLeftMidwayLetsItsThreadGo) {
+    std::vector<std::string> lines;
+    TempDir dir;
+    WriteBytes(dir.File("log"), NoisyLines(100000, lines));
+    for (const int taken : {0, 1, 20000}) {
+        SCOPED_TRACE(taken);
+        CLogLineReader reader(dir.File("log").string());
+        std::string_view line;
+        for (int i = 0; i < taken; ++i) {
+            ASSERT_TRUE(reader.ReadLine(line));
+            EXPECT_EQ(line, lines[static_cast<std::size_t>(i)]);
+        }
+    }
+}
+
+TEST(LogLineReadAhead, DamagedCompressedDataIsReportedAfterTheLinesBeforeIt) {
+    std::vector<std::string> lines;
+    const std::string zipped = Gzip(NoisyLines(150000, lines));
+    ASSERT_GT(zipped.size() / 2, std::size_t{2} << 20);
+    TempDir dir;
+    // Cut in the middle: every line up to the cut is read, then the cut is an error.
+    WriteBytes(dir.File("log.gz"), zipped.substr(0, zipped.size() / 2));
+    CLogLineReader reader(dir.File("log.gz").string());
+    std::string_view line;
+    std::size_t read = 0;
+    try {
+        while (reader.ReadLine(line))
+            ASSERT_EQ(line, lines[read++]);
+        ADD_FAILURE() << "no error";
+    } catch (const CConvertError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "cannot read access log '" + dir.File("log.gz").string() +
+                      "': the compressed data is cut short");
+    }
+    EXPECT_GT(read, lines.size() / 3);
+}

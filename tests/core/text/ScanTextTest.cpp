@@ -118,6 +118,32 @@ TEST(ScanText, TokenLongerThanAnyBufferIsKeptWhole) {
     EXPECT_EQ(version, "HTTP/1.0");
 }
 
+// Tokens are found eight bytes at a time; a separator at any place of a word, after bytes that
+// come close to white space (controls, '!', bytes above 0x7F), must end the token where a byte
+// by byte reading ends it.
+TEST(ScanText, TokenEndsAtTheFirstWhiteSpaceWhereverItFalls) {
+    const std::string_view separators = " \t\n\r\v\f";
+    const std::string_view fillers[] = {"a", "!", "\x01", "\x1f", "\x08", "\x0e", "\x80", "\xff"};
+    for (const char separator : separators) {
+        for (const std::string_view filler : fillers) {
+            for (std::size_t length = 1; length <= 24; ++length) {
+                std::string text = "x";
+                while (text.size() < length)
+                    text += filler;
+                const std::string line = text + separator + "next";
+                SCOPED_TRACE(testing::Message() << "separator " << int(separator) << ", filler "
+                                                << int(filler[0]) << ", length " << length);
+                std::string_view in = line;
+                std::string_view token;
+                ASSERT_TRUE(scan::Token(in, token));
+                EXPECT_EQ(token, text);
+                ASSERT_TRUE(scan::Token(in, token));
+                EXPECT_EQ(token, "next");
+            }
+        }
+    }
+}
+
 TEST(ScanText, TokenWithMaxLengthStopsThereLikeScanfWidth) {
     std::string_view in = "Sept/2000";
     std::string_view token;
