@@ -1,15 +1,23 @@
 #include "convert/RecordBatch.h"
 
+#include <algorithm>
+
 void CRecordBatch::Add(const CLogRecord& record) {
+    const std::array<const std::string*, kTexts> fields = {
+        &record.m_strHost,    &record.m_strDate,     &record.m_strMethod, &record.m_strRequest,
+        &record.m_strHttpVer, &record.m_strReferrer, &record.m_strAgent};
     Packed packed;
     packed.start = m_text.size();
-    std::size_t text = 0;
-    for (const std::string* field :
-         {&record.m_strHost, &record.m_strDate, &record.m_strMethod, &record.m_strRequest,
-          &record.m_strHttpVer, &record.m_strReferrer, &record.m_strAgent}) {
-        m_text += *field;
-        packed.lengths[text++] = static_cast<std::uint32_t>(field->size());
+    std::size_t size = 0;
+    for (std::size_t text = 0; text < kTexts; ++text) {
+        packed.lengths[text] = static_cast<std::uint32_t>(fields[text]->size());
+        size += fields[text]->size();
     }
+    // The room for all seven at once, then each copied into its place.
+    m_text.resize(packed.start + size);
+    char* at = m_text.data() + packed.start;
+    for (const std::string* field : fields)
+        at = std::copy(field->begin(), field->end(), at);
     packed.status = record.m_nStatus;
     packed.bytes = record.m_nBytes;
     m_lines.push_back(packed);
