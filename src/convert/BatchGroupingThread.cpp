@@ -1,20 +1,11 @@
 #include "convert/BatchGroupingThread.h"
 
-#include <sched.h>
+#include "convert/SecondProcessor.h"
 
 namespace {
 
 // A batch being grouped, one being filled and this many waiting between them.
 constexpr std::size_t kWaitingBatches = 1;
-
-// Whether this process may run on more than one processor (taskset and cpusets restrict it).
-bool HasSecondProcessor() {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0)
-        return std::thread::hardware_concurrency() > 1;
-    return CPU_COUNT(&allowed) > 1;
-}
 
 } // namespace
 
