@@ -84,6 +84,13 @@ void CVisitorStore::AddVisit(std::size_t n, const Visit& line) {
     visitor.lastVisit = visit;
 }
 
+std::size_t CVisitorStore::MoveOn(VisitPlace& place, std::size_t count) const {
+    std::size_t moved = 0;
+    for (; moved < count && place != kNoVisit; ++moved)
+        std::memcpy(&place, m_arena.At(place), sizeof place);
+    return moved;
+}
+
 CVisitorStore::Visit CVisitorStore::VisitAt(Ref ref, Ref& next) const {
     const char* p = m_arena.At(ref);
     std::memcpy(&next, p, sizeof next);

@@ -57,10 +57,20 @@ public:
     const Visitor& operator[](std::size_t n) const { return m_visitors[n]; }
     std::string_view HostOf(const Visitor& visitor) const { return TextAt(visitor.host); }
 
-    // Calls onVisit with each visit of visitor, in log order.
+    // A place in a visitor's visits: before one of them, or kAfterLastVisit.
+    using VisitPlace = Ref;
+    static constexpr VisitPlace kAfterLastVisit = ~Ref{0};
+
+    // Before the first visit of visitor (kAfterLastVisit when it has none).
+    VisitPlace FirstVisitPlace(const Visitor& visitor) const { return visitor.firstVisit; }
+    // Moves place on by count visits, or to kAfterLastVisit when fewer are left; returns by how
+    // many it moved. Reads no more of a visit than where the next one is.
+    std::size_t MoveOn(VisitPlace& place, std::size_t count) const;
+    // Calls onVisit with each visit from place from up to place until (which follows it), in log
+    // order.
     template <typename OnVisit>
-    void ForEachVisit(const Visitor& visitor, const OnVisit& onVisit) const {
-        for (Ref at = visitor.firstVisit; at != kNoVisit;)
+    void ForEachVisit(VisitPlace from, VisitPlace until, const OnVisit& onVisit) const {
+        for (Ref at = from; at != until && at != kNoVisit;)
             onVisit(VisitAt(at, at));
     }
 
@@ -68,7 +78,7 @@ public:
     void Clear();
 
 private:
-    static constexpr Ref kNoVisit = ~Ref{0};
+    static constexpr Ref kNoVisit = kAfterLastVisit;
 
     std::string_view TextAt(Ref ref) const;
     // The visit recorded at ref; next becomes the reference of the visitor's next visit.
