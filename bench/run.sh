@@ -16,7 +16,7 @@
 #   BENCH_NEW_HOST_LINES lines of a log where every line is a new host (default 5000000; 0
 #                     skips it): convert's memory per visit in the worst case for its index
 #   BENCH_LIST_ROWS   rows of the visitor list whose sort and filter keystrokes are timed in the
-#                     window, offscreen, when the desktop program is built (default 500000)
+#                     window, offscreen, when the desktop program is built (default 1000000)
 #   BENCH_AGENTS      distinct agents classified by the agent data set (default 20000; 0 skips it)
 #   BENCH_HOSTS       visitors of a visitor log whose analysis is timed in every format against
 #                     xmllint --stream, with its memory (default 1000000; 0 skips it)
@@ -324,10 +324,11 @@ row "report time / analyze time" "${REPORT_VS_ANALYZE}x" "at most 1.5x" \
 row "report size, default rows (KiB)" "$REPORT_KIB" "under 2048" "$(verdict "$REPORT_KIB" "<" 2048)"
 
 # The visitor list in the window: each column sorted both ways by its heading, and a host typed
-# into the filter key by key, every step until the list is painted again.
+# into the filter key by key, every step until the list is painted again. The window is to answer
+# within 100 ms throughout, with as many rows as the large analysis above has visitors.
 LIST_BENCH=$BUILD_DIR/src/app/tallyvane-list-bench
 if [[ -x $LIST_BENCH ]]; then
-    LIST_ROWS=${BENCH_LIST_ROWS:-500000}
+    LIST_ROWS=${BENCH_LIST_ROWS:-1000000}
     is_count "$LIST_ROWS" || die "BENCH_LIST_ROWS must be a positive whole number, not '$LIST_ROWS'"
     echo "bench: the visitor list's sort and filter at $LIST_ROWS rows" >&2
     QT_QPA_PLATFORM=offscreen "$LIST_BENCH" "$LIST_ROWS" >"$OUT/list.stdout" 2>"$OUT/list.stderr" ||
@@ -337,7 +338,8 @@ if [[ -x $LIST_BENCH ]]; then
     echo
     echo "  visitor list, $LIST_ROWS rows (seconds, medians of 5 rounds; a sort's slower direction):"
     sed 's/^/    /' "$OUT/list.stdout"
-    row "list sort, slowest column" "${SLOWEST_SORT}s" "under 1 s" "$(verdict "$SLOWEST_SORT" "<" 1)"
+    row "list sort, slowest column" "${SLOWEST_SORT}s" "under 0.1 s" \
+        "$(verdict "$SLOWEST_SORT" "<" 0.1)"
     row "list filter, slowest keystroke" "${KEYSTROKE}s" "under 0.1 s" \
         "$(verdict "$KEYSTROKE" "<" 0.1)"
 fi
