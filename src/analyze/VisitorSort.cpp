@@ -9,6 +9,7 @@
 #include <numeric>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "analyze/KeyedRowSort.h"
 #include "analyze/VisitInstantMemo.h"
@@ -44,11 +45,17 @@ std::uint64_t ValueKey(std::int64_t value, bool descending) {
     return descending ? ~key : key;
 }
 
-// Sorts rows keyed by TextKey as their texts, cellAt(row), order. Rows of equal heads need their
-// whole texts compared when these go on past the head, or when they differ in length only,
-// one ending in zero bytes that the other's head is padded with.
+// Whether text's head holds it whole: then equal heads are equal texts. A text that ends in
+// a zero byte within the head has the same head as the text without it.
+bool WholeInHead(std::string_view text) {
+    return text.size() <= kTextHeadBytes && text.find('\0') == std::string_view::npos;
+}
+
+// Sorts rows keyed by TextKey as their texts, cellAt(row), order: runs of rows with equal heads
+// by their whole texts, unless wholeInHead holds for every row of the run.
 template <typename CellAt>
-void SortTexts(std::span<KeyedRow<2>> rows, const CellAt& cellAt, bool descending) {
+void SortTexts(std::span<KeyedRow<2>> rows, const CellAt& cellAt,
+               const std::vector<bool>& wholeInHead, bool descending) {
     SortKeyedRows(rows);
     const auto before = [&cellAt, descending](const KeyedRow<2>& a, const KeyedRow<2>& b) {
         const std::strong_ordering order = cellAt(a.row) <=> cellAt(b.row);
@@ -56,17 +63,13 @@ void SortTexts(std::span<KeyedRow<2>> rows, const CellAt& cellAt, bool descendin
             return descending ? order > 0 : order < 0;
         return a.row < b.row;
     };
-    const auto sameTexts = [&cellAt](auto run, auto runEnd) {
-        const std::size_t size = cellAt(run->row).size();
-        return size <= kTextHeadBytes &&
-               std::all_of(run, runEnd, [&cellAt, size](const KeyedRow<2>& row) {
-                   return cellAt(row.row).size() == size;
-               });
-    };
     for (auto run = rows.begin(); run != rows.end();) {
-        const auto runEnd = std::find_if(
-            run + 1, rows.end(), [run](const KeyedRow<2>& row) { return row.key != run->key; });
-        if (runEnd - run > 1 && !sameTexts(run, runEnd))
+        const auto runEnd = std::find_if(run + 1, rows.end(), [run](const KeyedRow<2>& row) {
+            return row.key[0] != run->key[0] || row.key[1] != run->key[1];
+        });
+        if (!std::all_of(run + 1, runEnd, [&wholeInHead, run](const KeyedRow<2>& row) {
+                return wholeInHead[row.row] && wholeInHead[run->row];
+            }))
             std::sort(run, runEnd, before);
         run = runEnd;
     }
@@ -91,6 +94,7 @@ RowOrder SortedOrder(std::size_t count, const CellAt& cellAt, CellKind kind,
     const bool descending = direction == SortDirection::Descending;
     std::vector<KeyedRow<1>> values; // the rows with a number or a readable date
     std::vector<KeyedRow<2>> texts;  // the others, which sort as text
+    std::vector<bool> wholeInHead(count);
     if (kind == CellKind::Text)
         texts.reserve(count);
     else
@@ -105,11 +109,13 @@ RowOrder SortedOrder(std::size_t count, const CellAt& cellAt, CellKind kind,
             value = WholeNumber(cell);
         if (value)
             values.push_back({{ValueKey(*value, descending)}, row});
-        else
+        else {
             texts.push_back(TextKey(cell, row, descending));
+            wholeInHead[row] = WholeInHead(cell);
+        }
     }
     SortKeyedRows(values);
-    SortTexts(std::span(texts), cellAt, descending);
+    SortTexts(std::span(texts), cellAt, wholeInHead, descending);
 
     RowOrder order;
     order.reserve(std::min(limit, count));
