@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -33,7 +35,7 @@ void SortFrom(std::span<KeyedRow<Words>> rows, std::span<KeyedRow<Words>> other,
         std::array<std::size_t, kDigitValues> counts{};
         for (const KeyedRow<Words>& entry : rows)
             ++counts[Digit(entry.key, digit)];
-        // A byte every row shares, as the high bytes of small counts, moves nothing.
+        // A byte every row shares moves nothing.
         if (counts[Digit(rows.front().key, digit)] == rows.size())
             continue;
         std::array<std::size_t, kDigitValues> next;
@@ -60,11 +62,12 @@ void SortFrom(std::span<KeyedRow<Words>> rows, std::span<KeyedRow<Words>> other,
         std::copy(rows.begin(), rows.end(), other.begin());
 }
 
-template <std::size_t Words> void SortAll(std::span<KeyedRow<Words>> rows) {
-    if (rows.size() < 2)
-        return;
-    // Counts and dates mostly agree in their high bytes; finding the first byte that differs
-    // anywhere spares counting through the others one by one.
+// Sorts rows from the first byte of their keys on. Counting out by the low bytes first would
+// take a round for every byte in which hosts differ, most of the 16; from the first byte on,
+// the groups are soon small enough to compare.
+template <std::size_t Words> void SortByFirstBytesFirst(std::span<KeyedRow<Words>> rows) {
+    // Hosts often agree in their first bytes ("10.", "crawl-"); finding the first byte that
+    // differs anywhere spares counting through the others one by one.
     std::array<std::uint64_t, Words> differing{};
     for (const KeyedRow<Words>& entry : rows)
         for (std::size_t word = 0; word < Words; ++word)
@@ -76,12 +79,48 @@ template <std::size_t Words> void SortAll(std::span<KeyedRow<Words>> rows) {
     SortFrom(rows, std::span(other.get(), rows.size()), digit, false);
 }
 
+// Counts out rows by 11 bits of their key at a time, the lowest first: each round keeps the
+// order of the last among rows that share its bits. Eleven bits keep the counts of all six
+// rounds within the cache, and counts and dates, differing mostly in their low bits, need only
+// two to four rounds.
+void SortByLowBitsFirst(std::span<KeyedRow<1>> rows) {
+    constexpr unsigned kBits = 11;
+    constexpr std::size_t kValues = std::size_t{1} << kBits;
+    constexpr std::size_t kRounds = (64 + kBits - 1) / kBits;
+    const auto digit = [](const KeyedRow<1>& entry, std::size_t round) {
+        return static_cast<std::size_t>(entry.key[0] >> (round * kBits) & (kValues - 1));
+    };
+    std::vector<std::array<std::size_t, kValues>> counts(kRounds);
+    for (const KeyedRow<1>& entry : rows)
+        for (std::size_t round = 0; round < kRounds; ++round)
+            ++counts[round][digit(entry, round)];
+    const auto other = std::make_unique_for_overwrite<KeyedRow<1>[]>(rows.size());
+    std::span<KeyedRow<1>> from = rows;
+    std::span<KeyedRow<1>> to(other.get(), rows.size());
+    for (std::size_t round = 0; round < kRounds; ++round) {
+        std::array<std::size_t, kValues>& next = counts[round];
+        // Bits every row shares, as the high ones of small counts, move nothing.
+        if (next[digit(rows.front(), round)] == rows.size())
+            continue;
+        std::size_t start = 0;
+        for (std::size_t& count : next)
+            start += std::exchange(count, start);
+        for (const KeyedRow<1>& entry : from)
+            to[next[digit(entry, round)]++] = entry;
+        std::swap(from, to);
+    }
+    if (from.data() != rows.data())
+        std::copy(from.begin(), from.end(), rows.begin());
+}
+
 } // namespace
 
 void SortKeyedRows(std::span<KeyedRow<1>> rows) {
-    SortAll(rows);
+    if (rows.size() > 1)
+        SortByLowBitsFirst(rows);
 }
 
 void SortKeyedRows(std::span<KeyedRow<2>> rows) {
-    SortAll(rows);
+    if (rows.size() > 1)
+        SortByFirstBytesFirst(rows);
 }

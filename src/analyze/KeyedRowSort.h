@@ -13,6 +13,7 @@ template <std::size_t Words> struct KeyedRow {
 };
 
 // Sorts rows, handed in in row order, by key, keeping rows of equal keys in row order, in time
-// linear in their number: a radix sort on the key's bytes, most significant first.
+// linear in their number: a radix sort, on a one-word key (a number) from its low bits up, on a
+// longer one (a text's head) from its first byte on, as far as the rows differ.
 void SortKeyedRows(std::span<KeyedRow<1>> rows);
 void SortKeyedRows(std::span<KeyedRow<2>> rows);
