@@ -24,6 +24,19 @@ std::size_t Digit(const std::array<std::uint64_t, Words>& key, std::size_t digit
     return static_cast<std::size_t>(key[digit / 8] >> (56 - 8 * (digit % 8)) & 0xFF);
 }
 
+// The first byte from byte from on in which the keys of rows differ, Words * 8 if in none.
+template <std::size_t Words>
+std::size_t FirstDifferingByte(std::span<const KeyedRow<Words>> rows, std::size_t from) {
+    std::array<std::uint64_t, Words> differing{};
+    for (const KeyedRow<Words>& entry : rows)
+        for (std::size_t word = 0; word < Words; ++word)
+            differing[word] |= entry.key[word] ^ rows.front().key[word];
+    std::size_t digit = from;
+    while (digit < Words * 8 && Digit(differing, digit) == 0)
+        ++digit;
+    return digit;
+}
+
 // Sorts rows, whose keys agree before byte digit, leaving them in rows or, when intoOther, in
 // other, which is as long and takes each round's rows as they are counted out. Each round
 // counts out rows by one byte, keeping the order they came in, and hands on every group of
@@ -31,13 +44,16 @@ std::size_t Digit(const std::array<std::uint64_t, Words>& key, std::size_t digit
 template <std::size_t Words>
 void SortFrom(std::span<KeyedRow<Words>> rows, std::span<KeyedRow<Words>> other, std::size_t digit,
               bool intoOther) {
-    for (; digit < Words * 8 && rows.size() > kComparedRows; ++digit) {
+    while (digit < Words * 8 && rows.size() > kComparedRows) {
         std::array<std::size_t, kDigitValues> counts{};
         for (const KeyedRow<Words>& entry : rows)
             ++counts[Digit(entry.key, digit)];
-        // A byte every row shares moves nothing.
-        if (counts[Digit(rows.front().key, digit)] == rows.size())
+        // A byte every row shares moves nothing, and hosts that share one often share several
+        // ("10.", "2001:db8::"): one look at all of them finds the next that differs.
+        if (counts[Digit(rows.front().key, digit)] == rows.size()) {
+            digit = FirstDifferingByte<Words>(rows, digit + 1);
             continue;
+        }
         std::array<std::size_t, kDigitValues> next;
         std::size_t start = 0;
         for (std::size_t value = 0; value < kDigitValues; ++value) {
@@ -66,17 +82,8 @@ void SortFrom(std::span<KeyedRow<Words>> rows, std::span<KeyedRow<Words>> other,
 // take a round for every byte in which hosts differ, most of the 16; from the first byte on,
 // the groups are soon small enough to compare.
 template <std::size_t Words> void SortByFirstBytesFirst(std::span<KeyedRow<Words>> rows) {
-    // Hosts often agree in their first bytes ("10.", "crawl-"); finding the first byte that
-    // differs anywhere spares counting through the others one by one.
-    std::array<std::uint64_t, Words> differing{};
-    for (const KeyedRow<Words>& entry : rows)
-        for (std::size_t word = 0; word < Words; ++word)
-            differing[word] |= entry.key[word] ^ rows.front().key[word];
-    std::size_t digit = 0;
-    while (digit < Words * 8 && Digit(differing, digit) == 0)
-        ++digit;
     const auto other = std::make_unique_for_overwrite<KeyedRow<Words>[]>(rows.size());
-    SortFrom(rows, std::span(other.get(), rows.size()), digit, false);
+    SortFrom(rows, std::span(other.get(), rows.size()), 0, false);
 }
 
 // Counts out rows by 11 bits of their key at a time, the lowest first: each round keeps the
