@@ -9,14 +9,18 @@ namespace {
 
 constexpr std::size_t kDigitValues = 256;
 // Fewer rows than this sort faster by comparing than by another round of counting.
-constexpr std::size_t kComparedRows = 64;
+constexpr std::size_t kComparedRows = 32;
 
-template <std::size_t Words> bool Before(const KeyedRow<Words>& a, const KeyedRow<Words>& b) {
-    for (std::size_t word = 0; word < Words; ++word)
-        if (a.key[word] != b.key[word])
-            return a.key[word] < b.key[word];
-    return a.row < b.row;
-}
+// A function object rather than a function, so that the sort calls it inline.
+struct ByKeyThenRow {
+    template <std::size_t Words>
+    bool operator()(const KeyedRow<Words>& a, const KeyedRow<Words>& b) const {
+        for (std::size_t word = 0; word < Words; ++word)
+            if (a.key[word] != b.key[word])
+                return a.key[word] < b.key[word];
+        return a.row < b.row;
+    }
+};
 
 // Byte digit of key, counted from the most significant.
 template <std::size_t Words>
@@ -73,7 +77,7 @@ void SortFrom(std::span<KeyedRow<Words>> rows, std::span<KeyedRow<Words>> other,
     }
     // Rows whose whole keys agree are in row order already, having come in so.
     if (digit < Words * 8)
-        std::sort(rows.begin(), rows.end(), Before<Words>);
+        std::sort(rows.begin(), rows.end(), ByKeyThenRow());
     if (intoOther)
         std::copy(rows.begin(), rows.end(), other.begin());
 }
