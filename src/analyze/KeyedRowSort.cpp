@@ -90,12 +90,10 @@ template <std::size_t Words> void SortByFirstBytesFirst(std::span<KeyedRow<Words
     SortFrom(rows, std::span(other.get(), rows.size()), 0, false);
 }
 
-// Counts out rows by 11 bits of their key at a time, the lowest first: each round keeps the
-// order of the last among rows that share its bits. Eleven bits keep the counts of all six
-// rounds within the cache, and counts and dates, differing mostly in their low bits, need only
-// two to four rounds.
-void SortByLowBitsFirst(std::span<KeyedRow<1>> rows) {
-    constexpr unsigned kBits = 11;
+// Counts out rows by kBits bits of their key at a time, the lowest first: each round keeps the
+// order of the last among rows that share its bits. Counts and dates, differing mostly in their
+// low bits, need only a few rounds.
+template <unsigned kBits> void SortByLowBitsFirst(std::span<KeyedRow<1>> rows) {
     constexpr std::size_t kValues = std::size_t{1} << kBits;
     constexpr std::size_t kRounds = (64 + kBits - 1) / kBits;
     const auto digit = [](const KeyedRow<1>& entry, std::size_t round) {
@@ -124,11 +122,17 @@ void SortByLowBitsFirst(std::span<KeyedRow<1>> rows) {
         std::copy(from.begin(), from.end(), rows.begin());
 }
 
+// Rows enough that counting out by 16 bits, in fewer rounds, saves more than clearing and
+// adding up 65,536 counts a round costs; below, 11 bits keep all counts within the cache.
+constexpr std::size_t kWideRows = std::size_t{1} << 19;
+
 } // namespace
 
 void SortKeyedRows(std::span<KeyedRow<1>> rows) {
-    if (rows.size() > 1)
-        SortByLowBitsFirst(rows);
+    if (rows.size() >= kWideRows)
+        SortByLowBitsFirst<16>(rows);
+    else if (rows.size() > 1)
+        SortByLowBitsFirst<11>(rows);
 }
 
 void SortKeyedRows(std::span<KeyedRow<2>> rows) {

@@ -324,6 +324,18 @@ TEST(VisitorSort, ManyCellsSortAsAStableSortHasThem) {
     }
 }
 
+// Past half a million numbers (a fifth of these cells are none) the sort counts them out by
+// wider digits.
+TEST(VisitorSort, HalfAMillionNumbersSortAsAStableSortHasThem) {
+    const std::vector<std::string> cells = MakeNumbers(800000);
+    const std::vector<std::string_view> views(cells.begin(), cells.end());
+    for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
+        SCOPED_TRACE(direction == SortDirection::Ascending ? "ascending" : "descending");
+        EXPECT_EQ(SortedCellOrder(views, CellKind::Number, direction),
+                  ReferenceOrder(cells, CellKind::Number, direction));
+    }
+}
+
 TEST(VisitorSort, ManyRowsSortAsTheirCells) {
     for (const GeneratedCells& generated : kGeneratedCells) {
         const std::vector<std::string> cells = generated.make(3000);
