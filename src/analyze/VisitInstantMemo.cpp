@@ -1,5 +1,6 @@
 #include "analyze/VisitInstantMemo.h"
 
+#include <array>
 #include <cstring>
 #include <functional>
 
@@ -24,12 +25,13 @@ std::optional<std::int64_t> CVisitInstantMemo::Read(std::string_view date) {
         return m_reader.Read(date);
     // Whether a usual date is readable, and when its day begins, depends on its day and zone
     // alone: its time of day has been read as valid already.
-    char text[kDayLength + kZoneLength] = {};
-    std::memcpy(text, date.data(), kDayLength);
-    std::memcpy(text + kDayLength, date.data() + kZoneAt, kZoneLength);
+    std::array<char, kDayLength + kZoneLength> text;
+    static_assert(sizeof text == sizeof(DayAndZone::day) + sizeof(DayAndZone::rest));
+    std::memcpy(text.data(), date.data(), kDayLength);
+    std::memcpy(text.data() + kDayLength, date.data() + kZoneAt, kZoneLength);
     DayAndZone key{};
-    std::memcpy(&key.day, text, sizeof key.day);
-    std::memcpy(&key.rest, text + sizeof key.day, sizeof key.rest);
+    std::memcpy(&key.day, text.data(), sizeof key.day);
+    std::memcpy(&key.rest, text.data() + sizeof key.day, sizeof key.rest);
     const auto [found, added] = m_dayStarts.try_emplace(key);
     if (added) {
         const std::optional<std::int64_t> instant = m_reader.Read(date);

@@ -107,9 +107,9 @@ RowOrder SortedOrder(std::size_t count, const CellAt& cellAt, CellKind kind,
             value = instants.Read(cell);
         else if (kind == CellKind::Number)
             value = WholeNumber(cell);
-        if (value)
+        if (value) {
             values.push_back({{ValueKey(*value, descending)}, row});
-        else {
+        } else {
             texts.push_back(TextKey(cell, row, descending));
             wholeInHead[row] = WholeInHead(cell);
         }
