@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr std::size_t kFieldCount = 5;
 // A length of up to 2^63 in 7 bits a byte, the last byte's top bit clear.
 constexpr std::size_t kMaxLengthBytes = 10;
 
@@ -16,16 +15,6 @@ char* PutLength(char* out, std::size_t length) {
     }
     *out++ = static_cast<char>(length);
     return out;
-}
-
-const char* GetLength(const char* in, std::size_t& length) {
-    length = 0;
-    for (unsigned shift = 0;; shift += 7) {
-        const auto byte = static_cast<unsigned char>(*in++);
-        length |= static_cast<std::size_t>(byte & 0x7F) << shift;
-        if (byte < 0x80)
-            return in;
-    }
 }
 
 } // namespace
@@ -54,8 +43,9 @@ char* CVisitorRows::Reserve(std::size_t bytes) {
 
 void CVisitorRows::Add(std::string_view host, std::string_view visits, std::string_view pages,
                        std::string_view bytes, std::string_view firstVisit) {
-    const std::array<std::string_view, kFieldCount> fields{host, visits, pages, bytes, firstVisit};
-    std::array<char, kFieldCount * kMaxLengthBytes> lengths;
+    const std::array<std::string_view, kVisitorFieldCount> fields{host, visits, pages, bytes,
+                                                                  firstVisit};
+    std::array<char, kVisitorFieldCount * kMaxLengthBytes> lengths;
     char* end = lengths.data();
     std::size_t textSize = 0;
     for (const std::string_view field : fields) {
@@ -72,17 +62,4 @@ void CVisitorRows::Add(std::string_view host, std::string_view visits, std::stri
             std::memcpy(out, field.data(), field.size());
         out += field.size();
     }
-}
-
-VisitorRowView CVisitorRows::operator[](std::size_t row) const {
-    const char* in = m_rows[row];
-    std::array<std::size_t, kFieldCount> sizes;
-    for (std::size_t& size : sizes)
-        in = GetLength(in, size);
-    std::array<std::string_view, kFieldCount> texts;
-    for (std::size_t field = 0; field < kFieldCount; ++field) {
-        texts[field] = std::string_view(in, sizes[field]);
-        in += sizes[field];
-    }
-    return {texts[0], texts[1], texts[2], texts[3], texts[4]};
 }

@@ -53,7 +53,19 @@ public:
 
     std::size_t size() const { return m_rows.size(); }
     bool empty() const { return m_rows.empty(); }
-    VisitorRowView operator[](std::size_t row) const;
+    // Inline: a sort reads every row, a million of them, and a call cost as much as the reading.
+    VisitorRowView operator[](std::size_t row) const {
+        const char* in = m_rows[row];
+        std::array<std::size_t, kVisitorFieldCount> sizes;
+        for (std::size_t& size : sizes)
+            in = GetLength(in, size);
+        std::array<std::string_view, kVisitorFieldCount> texts;
+        for (std::size_t field = 0; field < kVisitorFieldCount; ++field) {
+            texts[field] = std::string_view(in, sizes[field]);
+            in += sizes[field];
+        }
+        return {texts[0], texts[1], texts[2], texts[3], texts[4]};
+    }
 
     class Iterator {
     public:
@@ -78,6 +90,18 @@ public:
 
 private:
     static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+    static constexpr std::size_t kVisitorFieldCount = 5;
+
+    // A length as Add writes it: 7 bits a byte, the last byte's top bit clear.
+    static const char* GetLength(const char* in, std::size_t& length) {
+        length = 0;
+        for (unsigned shift = 0;; shift += 7) {
+            const auto byte = static_cast<unsigned char>(*in++);
+            length |= static_cast<std::size_t>(byte & 0x7F) << shift;
+            if (byte < 0x80)
+                return in;
+        }
+    }
 
     char* Reserve(std::size_t bytes);
 

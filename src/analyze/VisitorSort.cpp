@@ -5,41 +5,74 @@
 #include <charconv>
 #include <compare>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <optional>
 #include <string_view>
+#include <vector>
 
-#include "analyze/VisitDate.h"
+#include "analyze/KeyedRowSort.h"
+#include "analyze/VisitInstantMemo.h"
 
 namespace {
 
-// What a row is sorted by, worked out once per row so that the sort itself only compares.
-struct SortKey {
-    std::int64_t value = 0;                  // the number or instant, when hasValue
-    std::array<std::uint64_t, 2> textHead{}; // the text's first 16 bytes, big-endian, zeros after
-    std::string_view text;                   // compared when neither key has a value
-    std::size_t row = 0;
-    bool hasValue = false;
-};
+// How much of a text its sort key holds.
+constexpr std::size_t kTextHeadBytes = 16;
 
 // The first bytes of text as numbers that order as the bytes do. An IPv4 address fits whole,
-// and comparing them spares the sort a visit to each row's text, which lies anywhere in memory.
+// and sorting by them spares the sort a visit to each row's text, which lies anywhere in memory.
 std::array<std::uint64_t, 2> TextHead(std::string_view text) {
+    std::array<unsigned char, kTextHeadBytes> bytes{};
+    std::memcpy(bytes.data(), text.data(), std::min(text.size(), kTextHeadBytes));
     std::array<std::uint64_t, 2> head{};
-    for (std::size_t i = 0; i < 16; ++i)
-        head[i / 8] =
-            head[i / 8] << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0);
+    for (std::size_t i = 0; i < kTextHeadBytes; ++i)
+        head[i / 8] = head[i / 8] << 8 | bytes[i];
     return head;
 }
 
-std::strong_ordering CompareKeys(const SortKey& a, const SortKey& b) {
-    if (a.hasValue != b.hasValue)
-        return a.hasValue <=> b.hasValue;
-    if (a.hasValue)
-        return a.value <=> b.value;
-    if (a.textHead != b.textHead)
-        return a.textHead <=> b.textHead;
-    return a.text <=> b.text;
+// The key of a text at row, reversed for descending, so that the radix sort only ever sorts up.
+KeyedRow<2> TextKey(std::string_view text, std::size_t row, bool descending) {
+    std::array<std::uint64_t, 2> head = TextHead(text);
+    if (descending)
+        head = {~head[0], ~head[1]};
+    return {head, row};
+}
+
+// A number as a key that orders as the numbers do: flipping the sign bit puts the negative ones
+// below the others.
+std::uint64_t ValueKey(std::int64_t value, bool descending) {
+    const std::uint64_t key = static_cast<std::uint64_t>(value) ^ std::uint64_t{1} << 63;
+    return descending ? ~key : key;
+}
+
+// Whether text's head holds it whole: then equal heads are equal texts. A text that ends in
+// a zero byte within the head has the same head as the text without it.
+bool WholeInHead(std::string_view text) {
+    return text.size() <= kTextHeadBytes && text.find('\0') == std::string_view::npos;
+}
+
+// Sorts rows keyed by TextKey as their texts, cellAt(row), order: runs of rows with equal heads
+// by their whole texts, unless wholeInHead holds for every row of the run.
+template <typename CellAt>
+void SortTexts(std::span<KeyedRow<2>> rows, const CellAt& cellAt,
+               const std::vector<bool>& wholeInHead, bool descending) {
+    SortKeyedRows(rows);
+    const auto before = [&cellAt, descending](const KeyedRow<2>& a, const KeyedRow<2>& b) {
+        const std::strong_ordering order = cellAt(a.row) <=> cellAt(b.row);
+        if (order != 0)
+            return descending ? order > 0 : order < 0;
+        return a.row < b.row;
+    };
+    for (auto run = rows.begin(); run != rows.end();) {
+        const auto runEnd = std::find_if(run + 1, rows.end(), [run](const KeyedRow<2>& row) {
+            return row.key[0] != run->key[0] || row.key[1] != run->key[1];
+        });
+        if (!std::all_of(run + 1, runEnd, [&wholeInHead, run](const KeyedRow<2>& row) {
+                return wholeInHead[row.row] && wholeInHead[run->row];
+            }))
+            std::sort(run, runEnd, before);
+        run = runEnd;
+    }
 }
 
 // "4096" as 4096; nothing for "", " 1", "+1", "1.5" or a number past 64 bits.
@@ -52,26 +85,52 @@ std::optional<std::int64_t> WholeNumber(std::string_view text) {
     return value;
 }
 
-std::vector<SortKey> SortKeys(std::span<const std::string_view> cells, CellKind kind) {
-    std::vector<SortKey> keys(cells.size());
-    // Visitor logs are written in time order, so neighbouring dates mostly share a day, which
-    // the reader then does not work out again.
-    CVisitInstantReader instants;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        SortKey& key = keys[i];
-        key.row = i;
-        key.text = cells[i];
+// SortedCellOrder of the cells cellAt(0), ... cellAt(count - 1), each read once in row order
+// and then only where texts must be compared whole, so that the rows of a list need not be
+// copied out first.
+template <typename CellAt>
+RowOrder SortedOrder(std::size_t count, const CellAt& cellAt, CellKind kind,
+                     SortDirection direction, std::size_t limit) {
+    const bool descending = direction == SortDirection::Descending;
+    std::vector<KeyedRow<1>> values; // the rows with a number or a readable date
+    std::vector<KeyedRow<2>> texts;  // the others, which sort as text
+    std::vector<bool> wholeInHead(count);
+    if (kind == CellKind::Text)
+        texts.reserve(count);
+    else
+        values.reserve(count);
+    CVisitInstantMemo instants;
+    for (std::size_t row = 0; row < count; ++row) {
+        const std::string_view cell = cellAt(row);
         std::optional<std::int64_t> value;
         if (kind == CellKind::Instant)
-            value = instants.Read(key.text);
+            value = instants.Read(cell);
         else if (kind == CellKind::Number)
-            value = WholeNumber(key.text);
-        key.hasValue = value.has_value();
-        key.value = value.value_or(0);
-        if (!key.hasValue)
-            key.textHead = TextHead(key.text);
+            value = WholeNumber(cell);
+        if (value) {
+            values.push_back({{ValueKey(*value, descending)}, row});
+        } else {
+            texts.push_back(TextKey(cell, row, descending));
+            wholeInHead[row] = WholeInHead(cell);
+        }
     }
-    return keys;
+    SortKeyedRows(values);
+    SortTexts(std::span(texts), cellAt, wholeInHead, descending);
+
+    RowOrder order;
+    order.reserve(std::min(limit, count));
+    const auto append = [&order, limit](const auto& sorted) {
+        for (auto row = sorted.begin(); row != sorted.end() && order.size() < limit; ++row)
+            order.push_back(row->row);
+    };
+    if (descending) {
+        append(values);
+        append(texts);
+    } else {
+        append(texts);
+        append(values);
+    }
+    return order;
 }
 
 CellKind KindOf(VisitorColumn column) {
@@ -101,34 +160,14 @@ RowOrder FileOrder(std::size_t rowCount) {
 
 RowOrder SortedCellOrder(std::span<const std::string_view> cells, CellKind kind,
                          SortDirection direction, std::size_t limit) {
-    std::vector<SortKey> keys = SortKeys(cells, kind);
-    const bool descending = direction == SortDirection::Descending;
-    // The position settles ties, which makes the unstable but faster sorts stable, and the
-    // first positions of a partial sort those of the whole.
-    const auto before = [descending](const SortKey& a, const SortKey& b) {
-        const std::strong_ordering order = CompareKeys(a, b);
-        if (order != 0)
-            return descending ? order > 0 : order < 0;
-        return a.row < b.row;
-    };
-    if (limit < keys.size()) {
-        std::partial_sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(limit),
-                          keys.end(), before);
-        keys.resize(limit);
-    } else {
-        std::sort(keys.begin(), keys.end(), before);
-    }
-    RowOrder order(keys.size());
-    std::transform(keys.begin(), keys.end(), order.begin(),
-                   [](const SortKey& key) { return key.row; });
-    return order;
+    return SortedOrder(
+        cells.size(), [cells](std::size_t row) { return cells[row]; }, kind, direction, limit);
 }
 
 RowOrder SortedRowOrder(const CVisitorRows& rows, VisitorColumn column, SortDirection direction,
                         std::size_t limit) {
-    std::vector<std::string_view> cells(rows.size());
-    std::transform(rows.begin(), rows.end(), cells.begin(), [column](const VisitorRowView& row) {
-        return VisitorCells(row)[static_cast<std::size_t>(column)];
-    });
-    return SortedCellOrder(cells, KindOf(column), direction, limit);
+    const auto cellAt = [&rows, column](std::size_t row) {
+        return VisitorCells(rows[row])[static_cast<std::size_t>(column)];
+    };
+    return SortedOrder(rows.size(), cellAt, KindOf(column), direction, limit);
 }
