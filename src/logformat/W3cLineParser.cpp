@@ -46,18 +46,35 @@ bool ReadDigits(std::string_view text, int& value) {
     return !text.empty();
 }
 
-// "2024-03-01" and "00:00:01" as "01/Mar/2024:00:00:01"; false for anything else.
-bool WriteLogDate(std::string_view date, std::string_view time, std::string& out) {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (date.size() != 10 || date[4] != '-' || date[7] != '-' || time.size() != 8 ||
-        time[2] != ':' || time[5] != ':' || !ReadDigits(date.substr(0, 4), year) ||
-        !ReadDigits(date.substr(5, 2), month) || !ReadDigits(date.substr(8, 2), day) ||
-        !ReadDigits(time.substr(0, 2), hour) || !ReadDigits(time.substr(3, 2), minute) ||
-        !ReadDigits(time.substr(6, 2), second) || month < 1 || month > 12 || day < 1 || day > 31 ||
-        hour > 23 || minute > 59 || second > 60)
+// "00:00:01" as hour, minute and second, each in its range (a leap second allowed).
+bool IsLogTime(std::string_view time) {
+    int hour = 0, minute = 0, second = 0;
+    return time.size() == 8 && time[2] == ':' && time[5] == ':' &&
+           ReadDigits(time.substr(0, 2), hour) && ReadDigits(time.substr(3, 2), minute) &&
+           ReadDigits(time.substr(6, 2), second) && hour <= 23 && minute <= 59 && second <= 60;
+}
+
+// "2024-03-01" and "00:00:01" as "01/Mar/2024:00:00:01"; false for anything else. The lines of
+// a day follow one another, so the day's part of out is kept while date stays lastDate.
+bool WriteLogDate(std::string_view date, std::string_view time, std::string& lastDate,
+                  std::string& out) {
+    if (!IsLogTime(time))
         return false;
-    out.clear();
-    LogDateTime{year, month, day, hour, minute, second}.AppendLogText(out);
+    // "01/Mar/2024:", as a date of ten characters has a four-digit year.
+    constexpr std::size_t kDayPart = 12;
+    if (date != lastDate || out.size() < kDayPart) {
+        int year = 0, month = 0, day = 0;
+        if (date.size() != 10 || date[4] != '-' || date[7] != '-' ||
+            !ReadDigits(date.substr(0, 4), year) || !ReadDigits(date.substr(5, 2), month) ||
+            !ReadDigits(date.substr(8, 2), day) || month < 1 || month > 12 || day < 1 || day > 31)
+            return false;
+        out.clear();
+        LogDateTime{year, month, day, 0, 0, 0}.AppendLogText(out);
+        lastDate.assign(date);
+    }
+    // Validated digits read back padded are the digits themselves.
+    out.resize(kDayPart);
+    out.append(time);
     return true;
 }
 
@@ -177,7 +194,7 @@ bool CW3cLineParser::Parse(std::string_view line, CLogRecord& record, LogTimeFor
     if (count < m_fields.size())
         return Mismatch("expected " + std::to_string(m_fields.size()) + " fields, found " +
                         std::to_string(count));
-    if (!WriteLogDate(date, time, m_date))
+    if (!WriteLogDate(date, time, m_lastDate, m_date))
         return Mismatch("expected a date and time like '2024-03-01 00:00:01'");
     if (!query.empty() && query != "-")
         record.m_strRequest.append(1, '?').append(query);

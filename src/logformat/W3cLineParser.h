@@ -57,6 +57,7 @@ private:
     bool m_hasFields = false;
     std::string m_fieldsError; // why the current fields cannot make a record, "" when they can
     std::string m_server;
-    std::string m_date; // "01/Mar/2024:00:00:01"
+    std::string m_date;     // "01/Mar/2024:00:00:01"
+    std::string m_lastDate; // "2024-03-01", the day m_date was written for
     std::string m_mismatch;
 };
