@@ -202,14 +202,18 @@ fi
 
 # The machine is shared: its load beside the figures tells how far to trust them.
 LOAD_BEFORE=$(cut -d' ' -f1-3 /proc/loadavg)
-cat "$LOG" >/dev/null # every command then reads from the page cache
+# Every command reads its log from the page cache: a machine that reclaims idle cache (some
+# virtual machines do within seconds) would otherwise time the disk for whichever log waited.
+cached() { cat "$@" >/dev/null; }
 for ((round = 1; round <= ROUNDS; ++round)); do
     echo "bench: round $round of $ROUNDS" >&2
     # Rounds alternate the commands so that a slow spell of the machine hits all of them alike.
+    cached "$LOG"
     timed wc wc -l "$LOG"
     rm -f "$XML" "$JSON"
     timed convert "$CLI" convert --quiet "$LOG" "$XML"
     cp "$UPDATE_START_XML" "$UPDATE_XML"
+    cached "$UPDATE_XML"
     timed update "$CLI" convert --quiet --update "$LOG" "$UPDATE_XML"
     # The two options a conversion may take, each against the default conversion; the zone is
     # one with daylight saving, so that both offsets come into play.
@@ -217,10 +221,14 @@ for ((round = 1; round <= ROUNDS; ++round)); do
     timed dst env TZ=Europe/Berlin "$CLI" convert --quiet --local-time=dst "$LOG" "$OUT/dst.xml"
     timed apache "$CLI" convert --quiet --log-format "$APACHE_COMBINED" "$LOG" "$OUT/apache.xml"
     timed nginx "$CLI" convert --quiet --log-format "$NGINX_COMBINED" "$LOG" "$OUT/nginx.xml"
+    cached "$VHOST_LOG"
     timed vhost "$CLI" convert --quiet --log-format vhost_combined "$VHOST_LOG" "$OUT/vhost.xml"
+    cached "$COMMON_LOG"
     timed common "$CLI" convert --quiet --log-format common "$COMMON_LOG" "$OUT/common.xml"
+    cached "$W3C_LOG"
     timed w3c "$CLI" convert --quiet --log-format w3c "$W3C_LOG" "$OUT/w3c.xml"
     # Progress and spinner off: goaccess then spends its time on the log alone.
+    cached "$LOG"
     timed goaccess goaccess "$LOG" --log-format=COMBINED --no-global-config \
         --no-progress --no-parsing-spinner -o "$JSON"
     # The visitor log just written, read back by the analysis and by the XML floor.
@@ -355,10 +363,10 @@ if [[ $SCALE_LINES != 0 ]]; then
         mv -f "$SCALE_LOG.partial" "$SCALE_LOG"
     fi
     SCALE_XML=$OUT/scale.xml
-    cat "$SCALE_LOG" >/dev/null 2>&1 || true
     for ((round = 1; round <= 2; ++round)); do
         echo "bench: scale round $round of 2" >&2
         rm -f "$SCALE_XML"
+        cached "$SCALE_LOG"
         timed scale "$CLI" convert --quiet "$SCALE_LOG" "$SCALE_XML"
     done
     SCALE_VISITS=$({ grep -oE '<visit[[:space:]/>]' "$SCALE_XML" || true; } | wc -l)
@@ -435,9 +443,9 @@ if [[ $HOSTS != 0 ]]; then
         mv -f "$HOSTS_LOG.partial" "$HOSTS_LOG"
         "$CLI" convert --quiet "$HOSTS_LOG" "$HOSTS_XML" >/dev/null
     fi
-    cat "$HOSTS_XML" >/dev/null
     for ((round = 1; round <= ROUNDS; ++round)); do
         echo "bench: $HOSTS hosts, round $round of $ROUNDS" >&2
+        cached "$HOSTS_XML"
         timed hxmllint xmllint --stream --noout "$HOSTS_XML"
         for format in csv json table; do
             timed "h$format" "$CLI" analyze --format "$format" "$HOSTS_XML"
